@@ -1,0 +1,108 @@
+#include "engine/core/scene_manager.h"
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/platform/log.h"
+#include "engine/platform/resources.h"
+#include "engine/serialize/scene_loader.h"
+
+namespace eng {
+
+namespace {
+std::vector<SceneManager::BuildEntry>& entries() {
+    static std::vector<SceneManager::BuildEntry> list;
+    return list;
+}
+
+bool looksLikePath(std::string_view s) {
+    return s.find('/') != std::string_view::npos || s.ends_with(".json");
+}
+}  // namespace
+
+void SceneManager::setBuildList(std::vector<BuildEntry> list) { entries() = std::move(list); }
+const std::vector<SceneManager::BuildEntry>& SceneManager::buildList() { return entries(); }
+int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(entries().size()); }
+
+bool SceneManager::loadBuildList() {
+    auto text = Resources::readText("build_list.json");
+    if (!text) {
+        Log::error("The scene build list content/build_list.json cannot be read.");
+        return false;
+    }
+    auto json = nlohmann::json::parse(*text, nullptr, false);
+    std::vector<BuildEntry> list;
+    if (json.is_array())
+        for (auto& e : json)
+            if (e.is_object() && e.value("name", "") != "" && e.value("file", "") != "")
+                list.push_back({e["name"].get<std::string>(), e["file"].get<std::string>()});
+    if (list.empty() || list.size() != json.size()) {
+        Log::error("The scene build list content/build_list.json is not a list of {\"name\", \"file\"}.");
+        return false;
+    }
+    setBuildList(std::move(list));
+    return true;
+}
+
+std::optional<SceneManager::BuildEntry> SceneManager::resolve(std::string_view nameOrPath,
+                                                              int* buildIndex) {
+    const auto& list = entries();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == nameOrPath || list[i].file == nameOrPath) {
+            if (buildIndex) *buildIndex = static_cast<int>(i);
+            return list[i];
+        }
+    if (looksLikePath(nameOrPath)) {
+        if (buildIndex) *buildIndex = -1;
+        std::string file(nameOrPath);
+        return BuildEntry{std::filesystem::path(file).stem().string(), file};
+    }
+    return std::nullopt;
+}
+
+void SceneManager::loadScene(std::string_view nameOrPath) {
+    int index = -1;
+    auto entry = resolve(nameOrPath, &index);
+    if (!entry) {
+        Log::error("Scene '" + std::string(nameOrPath) +
+                   "' couldn't be loaded because it is not in the build list.");
+        return;
+    }
+    std::string error;
+    auto scene = SceneLoader::loadScene(entry->file, entry->name, index, error);
+    if (!scene) {
+        Log::error(error);
+        return;
+    }
+    Engine::current().requestSceneLoad(std::move(scene), nullptr);
+}
+
+void SceneManager::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
+        Log::error("Scene with build index " + std::to_string(buildIndex) +
+                   " couldn't be loaded because it is not in the build list.");
+        return;
+    }
+    loadScene(entries()[buildIndex].name);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(std::string_view nameOrPath) {
+    auto op = std::make_shared<AsyncOperation>();
+    int index = -1;
+    auto entry = resolve(nameOrPath, &index);
+    if (!entry) {
+        Log::error("Scene '" + std::string(nameOrPath) +
+                   "' couldn't be loaded because it is not in the build list.");
+        op->finish();
+        return op;
+    }
+    Engine::current().requestAsyncLoad(entry->file, entry->name, index, op);
+    return op;
+}
+
+Scene& SceneManager::activeScene() { return Engine::current().activeScene(); }
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+enum class LogLevel { Info, Warning, Error };
+
+/// The game's log: every line goes to standard error and, once a file is set, to the log file.
+class Log {
+  public:
+    static void info(std::string_view text);
+    static void warning(std::string_view text);
+    static void error(std::string_view text);
+    static void write(LogLevel level, std::string_view text);
+
+    /// Appends lines to this file from now on (its folder is created).
+    static void setFile(const std::filesystem::path& path);
+    /// Turns the copy to standard error on or off (tests turn it off).
+    static void setEcho(bool on);
+    /// Lines written at this level since the start of the run.
+    static int count(LogLevel level);
+};
+
+/// Records every log line written while it is alive; for tests.
+class LogCapture {
+  public:
+    struct Entry {
+        LogLevel level;
+        std::string text;
+    };
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<Entry>& entries() const { return entries_; }
+    /// True when a line at this level contains the text.
+    bool contains(std::string_view text, LogLevel level = LogLevel::Info) const;
+    int count(LogLevel level) const;
+    void clear() { entries_.clear(); }
+
+  private:
+    friend class Log;
+    std::vector<Entry> entries_;
+};
+
+}  // namespace eng

@@ -1,0 +1,293 @@
+#include "engine/serialize/scene_build.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/platform/resources.h"
+#include "engine/serialize/component_registry.h"
+#include "engine/serialize/json_field_reader.h"
+
+namespace eng {
+
+using nlohmann::json;
+
+namespace {
+constexpr int kMaxPrefabDepth = 8;
+const std::set<std::string> kObjectKeys = {"name", "tag", "layer", "active", "position", "rotation",
+                                           "scale", "components", "children", "prefab"};
+const std::set<std::string> kPrefabUseKeys = {"prefab", "name", "tag", "layer", "active",
+                                              "position", "rotation", "scale"};
+
+bool readVector(const json& j, Vector3& out) {
+    if (!j.is_array() || j.size() != 3) return false;
+    for (auto& n : j)
+        if (!n.is_number()) return false;
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    return true;
+}
+}  // namespace
+
+SceneBuild::SceneBuild(Scene& scene, std::string_view text, std::string label)
+    : scene_(scene), rootText_(text), rootLabel_(std::move(label)) {}
+
+SceneBuild::~SceneBuild() = default;
+
+SceneBuild::Doc* SceneBuild::parse(std::string text, std::string label) {
+    auto doc = std::make_unique<Doc>();
+    doc->label = std::move(label);
+    doc->text = std::move(text);
+    try {
+        doc->root = json::parse(doc->text);
+    } catch (const json::parse_error& e) {
+        int line = JsonLines::lineAtOffset(doc->text, e.byte > 0 ? e.byte - 1 : 0);
+        std::string what = e.what();
+        auto cut = what.find("syntax error");
+        error_ = doc->label + ":" + std::to_string(line) + ": " +
+                 (cut == std::string::npos ? what : what.substr(cut));
+        return nullptr;
+    }
+    doc->lines = std::make_unique<JsonLines>(doc->text);
+    docs_.push_back(std::move(doc));
+    return docs_.back().get();
+}
+
+bool SceneBuild::fail(const Doc& doc, const std::string& pointer, const std::string& objectPath,
+                      const std::string& what) {
+    if (!error_.empty()) return false;
+    int line = doc.lines ? doc.lines->lineOf(pointer) : 0;
+    error_ = doc.label + (line > 0 ? ":" + std::to_string(line) : "") + ": " +
+             (objectPath.empty() ? "" : "object " + objectPath + ": ") + what;
+    return false;
+}
+
+bool SceneBuild::run() {
+    Doc* doc = parse(rootText_, rootLabel_);
+    if (!doc) return false;
+    const json& root = doc->root;
+    if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array())
+        return fail(*doc, "", "", "a scene file is an object with a list \"objects\"");
+    for (auto it = root.begin(); it != root.end(); ++it)
+        if (it.key() != "objects") return fail(*doc, "/" + it.key(), "", "unknown member \"" + it.key() + "\"");
+    if (!buildObjects(*doc, root["objects"], "/objects", nullptr, "")) return false;
+    return fillAll();
+}
+
+GameObject* SceneBuild::runPrefab(Transform* parent) {
+    Doc* doc = parse(rootText_, rootLabel_);
+    if (!doc) return nullptr;
+    const json& root = doc->root;
+    if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array() ||
+        root["objects"].size() != 1) {
+        fail(*doc, "", "", "a prefab file is an object with a list \"objects\" of exactly one object");
+        return nullptr;
+    }
+    GameObject* parentObject = parent ? &parent->gameObject() : nullptr;
+    GameObject* g = buildObject(*doc, root["objects"][0], "/objects/0", parentObject, "");
+    if (!g) return nullptr;
+    doc->prefabRoot = g;
+    doc->prefabRootName = g->name();
+    if (!fillAll()) return nullptr;
+    return g;
+}
+
+bool SceneBuild::buildObjects(Doc& doc, const json& list, const std::string& pointer,
+                              GameObject* parent, const std::string& parentPath) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (!buildObject(doc, list[i], pointer + "/" + std::to_string(i), parent, parentPath))
+            return false;
+    return true;
+}
+
+GameObject* SceneBuild::buildObject(Doc& doc, const json& data, const std::string& pointer,
+                                    GameObject* parent, const std::string& parentPath) {
+    if (!data.is_object()) {
+        fail(doc, pointer, parentPath, "an object entry must be { ... }");
+        return nullptr;
+    }
+    if (data.contains("prefab")) return buildPrefabInstance(doc, data, pointer, parent, parentPath);
+    std::string name = data.value("name", std::string("GameObject"));
+    if (data.contains("name") && !data["name"].is_string()) {
+        fail(doc, pointer + "/name", parentPath, "\"name\" must be a text");
+        return nullptr;
+    }
+    std::string path = parentPath + "/" + name;
+    GameObject& g = scene_.createObject(name);
+    g.setHeld(true);
+    if (parent) g.transform().setParent(&parent->transform(), false);
+    bool top = !parent || !parentBuilt(parent);
+    if (top) roots_.push_back(&g);
+    if (!applyObjectFields(doc, g, data, pointer, path, false)) return nullptr;
+
+    if (data.contains("components")) {
+        const json& comps = data["components"];
+        if (!comps.is_array()) {
+            fail(doc, pointer + "/components", path, "\"components\" must be a list");
+            return nullptr;
+        }
+        for (std::size_t i = 0; i < comps.size(); ++i) {
+            std::string cp = pointer + "/components/" + std::to_string(i);
+            const json& c = comps[i];
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                fail(doc, cp, path, "a component needs a \"type\"");
+                return nullptr;
+            }
+            std::string type = c["type"].get<std::string>();
+            Component* component = type == "Transform" ? &g.transform() : g.addComponent(type);
+            if (!component) {
+                fail(doc, cp + "/type", path, "unknown component type \"" + type + "\"");
+                return nullptr;
+            }
+            fills_.push_back(Fill{component, &c, cp, path, &doc});
+        }
+    }
+    if (data.contains("children")) {
+        const json& kids = data["children"];
+        if (!kids.is_array()) {
+            fail(doc, pointer + "/children", path, "\"children\" must be a list");
+            return nullptr;
+        }
+        if (!buildObjects(doc, kids, pointer + "/children", &g, path)) return nullptr;
+    }
+    if (!top) g.setHeld(false);  // the top objects of the build stay held until activate()
+    return &g;
+}
+
+bool SceneBuild::applyObjectFields(Doc& doc, GameObject& g, const json& data,
+                                   const std::string& pointer, const std::string& path,
+                                   bool isPrefabUse) {
+    const auto& allowed = isPrefabUse ? kPrefabUseKeys : kObjectKeys;
+    for (auto it = data.begin(); it != data.end(); ++it)
+        if (!allowed.count(it.key()))
+            return fail(doc, pointer + "/" + it.key(), path, "unknown member \"" + it.key() + "\"");
+    if (data.contains("name")) {
+        if (!data["name"].is_string()) return fail(doc, pointer + "/name", path, "\"name\" must be a text");
+        g.setName(data["name"].get<std::string>());
+    }
+    if (data.contains("tag")) {
+        if (!data["tag"].is_string()) return fail(doc, pointer + "/tag", path, "\"tag\" must be a text");
+        g.setTag(data["tag"].get<std::string>());
+    }
+    if (data.contains("layer")) {
+        const json& l = data["layer"];
+        if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
+            return fail(doc, pointer + "/layer", path, "\"layer\" must be a whole number 0..31");
+        g.setLayer(l.get<int>());
+    }
+    if (data.contains("active")) {
+        if (!data["active"].is_boolean())
+            return fail(doc, pointer + "/active", path, "\"active\" must be true or false");
+        // Held objects run no callback, so setting the flag now only records it.
+        g.setActive(data["active"].get<bool>());
+    }
+    Vector3 v;
+    if (data.contains("position")) {
+        if (!readVector(data["position"], v))
+            return fail(doc, pointer + "/position", path, "\"position\" must be [x, y, z]");
+        g.transform().setLocalPosition(v);
+    }
+    if (data.contains("rotation")) {
+        if (!readVector(data["rotation"], v))
+            return fail(doc, pointer + "/rotation", path, "\"rotation\" must be Euler angles [x, y, z]");
+        g.transform().setLocalRotation(Quaternion::Euler(v));
+    }
+    if (data.contains("scale")) {
+        if (!readVector(data["scale"], v)) return fail(doc, pointer + "/scale", path, "\"scale\" must be [x, y, z]");
+        g.transform().setLocalScale(v);
+    }
+    return true;
+}
+
+GameObject* SceneBuild::buildPrefabInstance(Doc& doc, const json& data, const std::string& pointer,
+                                            GameObject* parent, const std::string& parentPath) {
+    const json& file = data["prefab"];
+    if (!file.is_string()) {
+        fail(doc, pointer + "/prefab", parentPath, "\"prefab\" must be a path under content/");
+        return nullptr;
+    }
+    if (prefabDepth_ >= kMaxPrefabDepth) {
+        fail(doc, pointer + "/prefab", parentPath, "prefabs nest too deeply (a prefab that uses itself?)");
+        return nullptr;
+    }
+    auto text = Resources::readText(file.get<std::string>());
+    if (!text) {
+        fail(doc, pointer + "/prefab", parentPath, "prefab " + file.get<std::string>() + " cannot be read");
+        return nullptr;
+    }
+    Doc* prefabDoc = parse(*text, file.get<std::string>());
+    if (!prefabDoc) return nullptr;
+    const json& root = prefabDoc->root;
+    if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array() ||
+        root["objects"].size() != 1) {
+        fail(*prefabDoc, "", "", "a prefab file is an object with a list \"objects\" of exactly one object");
+        return nullptr;
+    }
+    ++prefabDepth_;
+    GameObject* g = buildObject(*prefabDoc, root["objects"][0], "/objects/0", parent, parentPath);
+    --prefabDepth_;
+    if (!g) return nullptr;
+    prefabDoc->prefabRoot = g;
+    prefabDoc->prefabRootName = g->name();
+    bool wasHeld = g->held();
+    g->setHeld(true);
+    bool ok = applyObjectFields(doc, *g, data, pointer, parentPath + "/" + g->name(), true);
+    g->setHeld(wasHeld);
+    return ok ? g : nullptr;
+}
+
+bool SceneBuild::parentBuilt(const GameObject* parent) const {
+    for (const Transform* t = &parent->transform(); t; t = t->parent())
+        for (GameObject* r : roots_)
+            if (&t->gameObject() == r) return true;
+    return false;
+}
+
+GameObject* SceneBuild::resolve(const Doc& doc, std::string_view path) const {
+    if (path.starts_with('/')) path.remove_prefix(1);
+    auto slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    GameObject* root = nullptr;
+    if (doc.prefabRoot) {
+        if (first == doc.prefabRootName) root = doc.prefabRoot;
+    } else {
+        for (GameObject* g : scene_.rootObjects())
+            if (g->name() == first) {
+                root = g;
+                break;
+            }
+    }
+    if (!root || rest.empty()) return root;
+    Transform* t = root->transform().find(rest);
+    return t ? &t->gameObject() : nullptr;
+}
+
+bool SceneBuild::fillAll() {
+    for (Fill& f : fills_) {
+        JsonFieldReader reader(*f.data, f.pointer,
+                               [this, doc = f.doc](std::string_view p) { return resolve(*doc, p); },
+                               {"type"});
+        f.component->reflect(reader);
+        reader.finish();
+        if (!reader.ok()) {
+            std::string type = (*f.data)["type"].get<std::string>();
+            return fail(*f.doc, reader.problemPointer(), f.objectPath,
+                        "component " + type + ": field \"" + reader.problemField() + "\": " +
+                            reader.problem());
+        }
+    }
+    fills_.clear();
+    return true;
+}
+
+void SceneBuild::activate() {
+    for (GameObject* g : roots_) g->setHeld(false);
+    for (GameObject* g : roots_)
+        if (g->alive()) g->activateHierarchy();
+}
+
+void SceneBuild::discard() {
+    for (GameObject* g : roots_) g->killForDestruction();
+    scene_.removeDead();
+}
+
+}  // namespace eng

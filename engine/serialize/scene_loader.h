@@ -1,0 +1,33 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/math/quaternion.h"
+#include "engine/math/vector3.h"
+
+namespace eng {
+
+class GameObject;
+class Scene;
+class Transform;
+
+/// Builds scenes and prefab instances from the JSON files under content/. A bad file is
+/// rejected as a whole with one message naming the file, the line where it can, the object
+/// path, the component and the field; nothing of it is left behind.
+class SceneLoader {
+public:
+    /// A new scene from a file (path under content/ or an existing file path); its objects are
+    /// held (inactive) until the engine activates the scene. nullptr and error on failure.
+    static std::unique_ptr<Scene> loadScene(const std::string& file, const std::string& name,
+                                            int buildIndex, std::string& error);
+    /// A new scene from JSON text (tests).
+    static std::unique_ptr<Scene> loadSceneText(const std::string& text, const std::string& label,
+                                                std::string& error);
+    /// Builds the objects of JSON text into an existing scene and activates them (tests and
+    /// tools). Returns false with an error and leaves the scene as it was on failure.
+    static bool addToScene(Scene& scene, const std::string& text, const std::string& label,
+                           std::string& error);
+};
+
+}  // namespace eng

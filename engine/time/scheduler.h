@@ -1,0 +1,68 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/time/sequence.h"
+
+namespace eng {
+
+class Object;
+
+/// A sequence the engine is running, with what it waits for and who owns it.
+struct RunningSequence {
+    Sequence::Handle handle;
+    const Object* owner = nullptr;
+    std::weak_ptr<char> ownerLife;
+    std::weak_ptr<RunningSequence> parent;
+    bool done = false;
+    ~RunningSequence();
+};
+
+/// Delayed calls, repeating calls and timed sequences of one engine.
+class Scheduler {
+public:
+    ~Scheduler();
+    /// Drops every call and sequence.
+    void clear();
+
+    void invoke(const Object* owner, std::string name, double dueTime, double rate,
+                std::function<void()> call);
+    void cancel(const Object* owner, std::string_view name);
+    void cancelAll(const Object* owner);
+    bool isInvoking(const Object* owner, std::string_view name) const;
+    /// Runs every call due at or before this scaled time, once each per frame.
+    void runDueCalls(double scaledTime);
+
+    /// Takes the sequence over and runs it at once up to its first wait.
+    std::shared_ptr<RunningSequence> start(const Object* owner, Sequence sequence);
+    void stop(const std::shared_ptr<RunningSequence>& running);
+    void stopAll(const Object* owner);
+    /// Resumes every sequence whose wait is over.
+    void runDueSequences();
+    std::size_t runningSequences() const { return sequences_.size(); }
+
+    /// The sequence being resumed right now (awaiters read it).
+    static std::shared_ptr<RunningSequence> current();
+
+private:
+    struct Call {
+        const Object* owner;
+        std::weak_ptr<char> ownerLife;
+        std::string name;
+        double due;
+        double rate;  // 0: once
+        std::function<void()> call;
+        bool cancelled = false;
+    };
+    static bool waitOver(const SequenceWait& wait);
+    void resume(const std::shared_ptr<RunningSequence>& running);
+    void finish(const std::shared_ptr<RunningSequence>& running);
+
+    std::vector<Call> calls_;
+    std::vector<std::shared_ptr<RunningSequence>> sequences_;
+};
+
+}  // namespace eng
