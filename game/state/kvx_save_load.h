@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "game/state/save_data.h"
+
+/// Writes `SaveData::Instance` to "SavedGame.json" in the persistent data folder and reads it
+/// back, guarded by a SHA-256 digest kept inside the file. Holds no state.
+///
+/// The file is always replaced whole (temporary file, flush, rename), so a crash or a full disk
+/// never leaves half a save; a failed write logs an error and keeps the previous file. A file
+/// that cannot be read, is not JSON, holds a member of the wrong type or does not match its
+/// digest is reported, replaced by the defaults and rewritten.
+class KVX_SaveLoad {
+  public:
+    /// Stores the digest of `SaveData::Instance` in it, then writes the whole record to the file.
+    static void SaveProgress();
+    /// Loads and verifies the file into `SaveData::Instance`, or creates the file with the record
+    /// already there when there is none. The caller puts a fresh record there first.
+    static void LoadProgress();
+    /// Deletes the save file if there is one.
+    static void DeleteProgress();
+    /// A copy of the eight data fields of `SaveData::Instance` with an empty digest.
+    static SaveData SaveObjectCreator();
+    /// The text of `SaveObjectCreator()` exactly as it would be written: what the digest covers.
+    static std::string SaveObjectJSON();
+    /// SHA-256 of the text's bytes as 64 lowercase hexadecimal digits.
+    static std::string HashGenerator(const std::string& saveContent);
+
+  private:
+    static std::string GetSavePath();
+};
