@@ -1,0 +1,15 @@
+#include "engine/ui/button.h"
+
+#include "engine/serialize/component_registry.h"
+
+namespace eng {
+
+TJ_REGISTER_COMPONENT(Button);
+
+bool Button::press() {
+    if (!isActiveAndEnabled() || !isInteractable()) return false;
+    onClick.invoke();
+    return true;
+}
+
+}  // namespace eng
