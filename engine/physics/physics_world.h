@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/engine_system.h"
+#include "engine/math/vector3.h"
+#include "engine/physics/raycast_hit.h"
+
+namespace eng {
+
+class Collider;
+class Rigidbody;
+class WheelCollider;
+class PhysicsWorldImpl;
+
+/// The physics of the current engine, as an engine system: Engine::current().system<
+/// PhysicsWorld>() creates it on first use. Each fixed step (after every component's
+/// fixedUpdate) it steps the wheel colliders, advances the simulation by exactly dt, writes
+/// the bodies' poses to their transforms and then delivers the notifications.
+///
+/// Trigger rules (a pair is a trigger collider and another collider, at least one of the two
+/// on a rigid body):
+///  - enter is delivered after the first step in which the pair overlaps, exit after the first
+///    step in which it no longer does; enter and exit alternate strictly for every pair;
+///  - a body that passes right through a trigger within one step (too fast to be seen inside)
+///    gets enter and exit in that step;
+///  - a collider that is disabled, or whose object is deactivated, stops overlapping: exit
+///    follows after the next step (to the sides still active); enabled again inside, it enters
+///    again;
+///  - a destroyed collider leaves its pairs silently: no exit, to either side;
+///  - a teleported body (its transform or position set by game code) is judged at its new
+///    pose only: exits from what it left, enters into what it lands in, nothing for what lies
+///    between, and nothing for a trigger it is inside both before and after.
+/// Notifications go to every component of each object that is active, enabled or not: exits
+/// first, then enters, then collision starts, in the order the pairs began. A collision start
+/// is delivered once when two solid colliders (one of them on a dynamic body) begin touching.
+class PhysicsWorld : public EngineSystem {
+  public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    /// Share of a fixed step that the current engine's scaled time has run past the last
+    /// physics step, 0..1: the alpha for Rigidbody::renderPose.
+    static float interpolationAlpha();
+
+    Vector3 gravity() const;
+    void setGravity(Vector3 gravity);
+
+    /// One physics step of dt seconds (see the class comment).
+    void fixedStep(float dt) override;
+    void sceneUnloading(Scene& scene) override;
+
+    /// The nearest hit along a ray (see Physics::raycast); colliders of `ignore` are skipped.
+    bool raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit,
+                 unsigned layerMask, bool hitTriggers, const Rigidbody* ignore = nullptr);
+    std::vector<RaycastHit> raycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                       unsigned layerMask, bool hitTriggers);
+
+    /// Steps taken, and teleports seen (bodies whose transform was set by game code).
+    std::int64_t stepCount() const;
+    std::int64_t teleportCount() const;
+
+    // Registration by the components; not for game code.
+    void add(Rigidbody& body);
+    void remove(Rigidbody& body);
+    void add(Collider& collider);
+    void remove(Collider& collider);
+    void colliderChanged(Collider& collider);
+    void add(WheelCollider& wheel);
+    void remove(WheelCollider& wheel);
+    PhysicsWorldImpl& impl() { return *impl_; }
+
+  private:
+    std::unique_ptr<PhysicsWorldImpl> impl_;
+};
+
+}  // namespace eng
