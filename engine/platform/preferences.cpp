@@ -1,0 +1,157 @@
+#include "engine/platform/preferences.h"
+
+#include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/platform/atomic_file.h"
+#include "engine/platform/log.h"
+#include "engine/platform/paths.h"
+
+namespace eng {
+
+namespace {
+
+using Values = std::map<std::string, int, std::less<>>;
+
+struct Store {
+    Values values;
+    std::filesystem::path loadedFrom;
+    bool loaded = false;
+    // The values in memory differ from the file because the last write failed.
+    bool unsaved = false;
+};
+
+Store& store() {
+    static Store instance;
+    return instance;
+}
+
+std::optional<int> asInt(const nlohmann::json& value) {
+    if (!value.is_number_integer()) return std::nullopt;
+    if (value.is_number_unsigned()) {
+        auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+            return std::nullopt;
+        }
+        return static_cast<int>(number);
+    }
+    auto number = value.get<std::int64_t>();
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(number);
+}
+
+// The values of the file, or nothing (with the reason) when it is not an object of integers.
+std::optional<Values> parse(const std::string& text, std::string& reason) {
+    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    if (document.is_discarded()) {
+        reason = "not valid JSON";
+        return std::nullopt;
+    }
+    if (!document.is_object()) {
+        reason = "not a JSON object";
+        return std::nullopt;
+    }
+    Values values;
+    for (const auto& [key, value] : document.items()) {
+        std::optional<int> number = asInt(value);
+        if (!number) {
+            reason = "\"" + key + "\" is not a 32-bit integer";
+            return std::nullopt;
+        }
+        values[key] = *number;
+    }
+    return values;
+}
+
+void load(Store& s, const std::filesystem::path& path) {
+    s.values.clear();
+    s.loadedFrom = path;
+    s.loaded = true;
+    s.unsaved = false;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return;
+    std::optional<std::string> text = AtomicFile::read(path);
+    std::string reason = "cannot be read";
+    std::optional<Values> values = text ? parse(*text, reason) : std::nullopt;
+    if (!values) {
+        Log::warning("Preferences file " + path.string() + " is damaged (" + reason +
+                     "); starting with empty preferences");
+        return;
+    }
+    s.values = std::move(*values);
+}
+
+bool writeOut(Store& s) {
+    nlohmann::json document(nlohmann::json::value_t::object);
+    for (const auto& [key, value] : s.values) document[key] = value;
+    std::string text = document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string reason;
+    bool ok = AtomicFile::write(s.loadedFrom, text + "\n", &reason);
+    // One warning per run of failures, not one per changed key.
+    if (!ok && !s.unsaved) Log::warning("Cannot write the preferences: " + reason);
+    s.unsaved = !ok;
+    return ok;
+}
+
+// The store for the current config folder; unsaved values of a previous folder get a last try.
+Store& current() {
+    Store& s = store();
+    std::filesystem::path path = Preferences::filePath();
+    if (s.loaded && path == s.loadedFrom) return s;
+    if (s.loaded && s.unsaved) writeOut(s);
+    load(s, path);
+    return s;
+}
+
+}  // namespace
+
+std::filesystem::path Preferences::filePath() { return Paths::configDir() / "preferences.json"; }
+
+int Preferences::getInt(std::string_view key, int defaultValue) {
+    const Values& values = current().values;
+    auto found = values.find(key);
+    return found == values.end() ? defaultValue : found->second;
+}
+
+void Preferences::setInt(std::string_view key, int value) {
+    Store& s = current();
+    auto [entry, inserted] = s.values.try_emplace(std::string(key), value);
+    if (!inserted && entry->second == value && !s.unsaved) return;
+    entry->second = value;
+    writeOut(s);
+}
+
+bool Preferences::hasKey(std::string_view key) { return current().values.contains(key); }
+
+void Preferences::deleteKey(std::string_view key) {
+    Store& s = current();
+    auto found = s.values.find(key);
+    if (found == s.values.end()) return;
+    s.values.erase(found);
+    writeOut(s);
+}
+
+void Preferences::deleteAll() {
+    Store& s = current();
+    s.values.clear();
+    writeOut(s);
+}
+
+bool Preferences::save() { return writeOut(current()); }
+
+void Preferences::flush() {
+    Store& s = current();
+    if (s.unsaved) writeOut(s);
+}
+
+void Preferences::reload() {
+    Store& s = store();
+    load(s, filePath());
+}
+
+}  // namespace eng

@@ -1,0 +1,100 @@
+#include "engine/platform/preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/atomic_file.h"
+#include "engine/platform/log.h"
+#include "platform_test_fixture.h"
+
+namespace eng {
+namespace {
+
+using PreferencesTest = PlatformTest;
+
+nlohmann::json fileContent() {
+    return nlohmann::json::parse(AtomicFile::read(Preferences::filePath()).value_or("null"));
+}
+
+TEST_F(PreferencesTest, EverySetReachesTheFileAndSurvivesAReload) {
+    EXPECT_EQ(Preferences::filePath(), dir / "preferences.json");
+    EXPECT_EQ(Preferences::getInt("FreeMode"), 0);
+    EXPECT_EQ(Preferences::getInt("GameLanguage", 42), 42);
+    EXPECT_FALSE(Preferences::hasKey("FreeMode"));
+
+    Preferences::setInt("FreeMode", 1);
+    Preferences::setInt("SS", -7);
+    Preferences::setInt("AudioSoundLanguage", 2147483647);
+    EXPECT_EQ(fileContent(),
+              nlohmann::json({{"AudioSoundLanguage", 2147483647}, {"FreeMode", 1}, {"SS", -7}}));
+
+    Preferences::reload();
+    EXPECT_TRUE(Preferences::hasKey("SS"));
+    EXPECT_EQ(Preferences::getInt("SS", 5), -7);
+    EXPECT_EQ(Preferences::getInt("AudioSoundLanguage"), 2147483647);
+}
+
+TEST_F(PreferencesTest, DeleteKeyAndDeleteAllReachTheFile) {
+    Preferences::setInt("IsFirsttime", 1);
+    Preferences::setInt("onceInternet", 1);
+    Preferences::deleteKey("IsFirsttime");
+    EXPECT_FALSE(Preferences::hasKey("IsFirsttime"));
+    EXPECT_EQ(Preferences::getInt("IsFirsttime", 9), 9);
+    EXPECT_EQ(fileContent(), nlohmann::json({{"onceInternet", 1}}));
+
+    Preferences::deleteAll();
+    Preferences::reload();
+    EXPECT_FALSE(Preferences::hasKey("onceInternet"));
+    EXPECT_EQ(fileContent(), nlohmann::json::object());
+}
+
+TEST_F(PreferencesTest, ChangingTheDataDirReadsThatFolder) {
+    Preferences::setInt("ShowTutorial", 1);
+    TempDirectory other;
+    Paths::setDataDirOverride(other.path());
+    EXPECT_FALSE(Preferences::hasKey("ShowTutorial"));
+    Paths::setDataDirOverride(dir.path());
+    EXPECT_EQ(Preferences::getInt("ShowTutorial"), 1);
+}
+
+TEST_F(PreferencesTest, DamagedFileIsAWarningAndAnEmptyStore) {
+    const char* damaged[] = {"not json",
+                             "",
+                             "[1, 2]",
+                             "{\"FreeMode\": \"1\"}",
+                             "{\"FreeMode\": 1.5}",
+                             "{\"FreeMode\": 4294967296}",
+                             "{\"FreeMode\": -2147483649}",
+                             "{\"FreeMode\": {}}",
+                             "{\"SS\": 1, \"FreeMode\": null}"};
+    for (const char* text : damaged) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(AtomicFile::write(Preferences::filePath(), text));
+        LogCapture log;
+        Preferences::reload();
+        EXPECT_TRUE(log.contains(Preferences::filePath().string(), LogLevel::Warning));
+        EXPECT_FALSE(Preferences::hasKey("FreeMode"));
+        EXPECT_FALSE(Preferences::hasKey("SS"));
+    }
+    Preferences::setInt("FreeMode", 1);
+    EXPECT_EQ(fileContent(), nlohmann::json({{"FreeMode", 1}}));
+}
+
+TEST_F(PreferencesTest, UnwritableFileWarnsOnceAndKeepsTheValuesInMemory) {
+    EXPECT_FALSE(Preferences::hasKey("RateUsShown"));  // loaded while the file can still be written
+    std::filesystem::create_directory(Preferences::filePath());
+    LogCapture log;
+    Preferences::setInt("RateUsShown", 1);
+    Preferences::setInt("Tutoril", 1);
+    EXPECT_EQ(log.count(LogLevel::Warning), 1);
+    EXPECT_EQ(Preferences::getInt("RateUsShown"), 1);
+    EXPECT_FALSE(Preferences::save());
+
+    std::filesystem::remove(Preferences::filePath());
+    Preferences::flush();
+    EXPECT_EQ(fileContent(), nlohmann::json({{"RateUsShown", 1}, {"Tutoril", 1}}));
+}
+
+}  // namespace
+}  // namespace eng
