@@ -14,13 +14,14 @@ void Image::paint(UiPainter& painter, const UiFrame& frame, const Color& finalCo
     const float amount = fillMethod == FillMethod::None ? 1 : math::Clamp01(fillAmount);
     if (angleDegrees != 0)
         painter.rotatedImage(frame.rect, angleDegrees, frame.pivot.x, frame.pivot.y, finalColor,
-                             nullptr, fillMethod, amount);
+                             sprite.get(), fillMethod, amount);
     else
-        painter.image(frame.rect, finalColor, nullptr, fillMethod, amount);
+        painter.image(frame.rect, finalColor, sprite.get(), fillMethod, amount);
 }
 
 void Image::reflect(FieldVisitor& v) {
     Graphic::reflect(v);
+    TJ_FIELD(v, sprite);
     TJ_FIELD(v, fillMethod);
     TJ_FIELD(v, fillAmount);
 }

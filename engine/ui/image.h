@@ -2,6 +2,8 @@
 #include <array>
 #include <string_view>
 
+#include "engine/render/texture.h"
+#include "engine/serialize/asset_ref.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_painter.h"
 
@@ -17,6 +19,8 @@ inline std::array<std::string_view, 4> enumNames(FillMethod) {
 /// clockwise from the top.
 class Image : public Graphic {
   public:
+    /// A PNG image under content/; without one the rectangle is plain colour.
+    AssetRef<Texture> sprite;
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1;
 

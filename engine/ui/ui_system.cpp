@@ -188,7 +188,11 @@ int UiSystem::listItemAt(Vector2 point) const {
 // --- Drawing ---
 
 void UiSystem::render() {
-    if (!painter_) return;
+    if (painter_) draw(*painter_);
+}
+
+void UiSystem::draw(UiPainter& painter) {
+    if (!painter_) setScreenSize(painter.screenWidth(), painter.screenHeight());
     const UiTree current = tree();
     std::unordered_map<const Graphic*, Color> tints;
     for (const Selectable* widget : current.widgets())
@@ -199,9 +203,9 @@ void UiSystem::render() {
             element.graphic->color * (tint == tints.end() ? Color::white() : tint->second);
         color.a *= element.groupAlpha;
         if (color.a <= 0) continue;
-        element.graphic->paint(*painter_, element.frame, color, element.angle);
+        element.graphic->paint(painter, element.frame, color, element.angle);
     }
-    drawList(*painter_);
+    drawList(painter);
 }
 
 void UiSystem::drawList(UiPainter& painter) const {

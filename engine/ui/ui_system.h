@@ -28,8 +28,10 @@ class UiTree;
 /// does nothing: its listeners do not run. A graphic without a widget (a panel) also keeps the
 /// press. A click happens when the pointer goes up over the widget it went down on.
 ///
-/// Drawing: after the 3D scene, canvases are drawn back to front through the painter that the
-/// window's renderer installs; headless there is none and nothing is drawn.
+/// Drawing: after the 3D scene, canvases are drawn back to front through a painter. Either a
+/// painter is installed with setPainter and the system's render hook draws with it, or the
+/// window's renderer calls draw() from its interface pass (then install no painter, or the
+/// interface would be drawn twice). Headless there is neither and nothing is drawn.
 class UiSystem : public EngineSystem {
   public:
     /// The painter that draws the canvases and measures text; null for none (headless).
@@ -71,7 +73,10 @@ class UiSystem : public EngineSystem {
     /// The rectangle of option `index` in the open list, in screen pixels.
     std::optional<ScreenRect> listItemRect(int index) const;
 
-    /// Draws every active canvas back to front, then the open list, through the painter.
+    /// Draws every active canvas back to front, then the open list. Without an installed
+    /// painter, later presses are routed for this painter's screen size.
+    void draw(UiPainter& painter);
+    /// Draws with the installed painter, if any.
     void render() override;
     void sceneUnloading(Scene&) override;
 
