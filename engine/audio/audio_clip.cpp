@@ -1,0 +1,99 @@
+#include "engine/audio/audio_clip.h"
+
+#include <sndfile.h>
+
+#include <atomic>
+
+#include "engine/platform/resources.h"
+#include "engine/serialize/asset_ref.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int kMaxChannels = 8;
+constexpr int kMinFrequency = 1000;
+constexpr int kMaxFrequency = 384000;
+// Ten minutes of 48 kHz stereo: far beyond any sound of the game, small enough to hold in memory.
+constexpr sf_count_t kMaxSamples = sf_count_t(48000) * 2 * 600;
+
+std::uint64_t nextClipId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
+bool validFormat(int channels, int frequency) {
+    return channels >= 1 && channels <= kMaxChannels && frequency >= kMinFrequency &&
+           frequency <= kMaxFrequency;
+}
+
+// Closes the file on every way out of loadFile.
+struct SoundFile {
+    SNDFILE* handle = nullptr;
+    ~SoundFile() {
+        if (handle) sf_close(handle);
+    }
+};
+
+std::shared_ptr<void> loadClipAsset(const std::string& path, std::string& error) {
+    std::filesystem::path full = Resources::path(path);
+    if (full.empty()) {
+        error = "refused audio path \"" + path + "\"";
+        return nullptr;
+    }
+    return AudioClip::loadFile(full, error);
+}
+
+[[maybe_unused]] const bool loaderRegistered = [] {
+    AssetLoaders::add(typeid(AudioClip), loadClipAsset);
+    return true;
+}();
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, int channels, int frequency,
+                     std::vector<std::int16_t> samples)
+    : name_(std::move(name)),
+      channels_(channels),
+      frequency_(frequency),
+      data_(std::move(samples)),
+      id_(nextClipId()) {}
+
+std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int channels, int frequency,
+                                                  std::vector<std::int16_t> samples) {
+    if (!validFormat(channels, frequency) || samples.size() % channels != 0) return nullptr;
+    return std::shared_ptr<AudioClip>(
+        new AudioClip(std::move(name), channels, frequency, std::move(samples)));
+}
+
+std::shared_ptr<AudioClip> AudioClip::loadFile(const std::filesystem::path& file,
+                                               std::string& error) {
+    const std::string shown = file.string();
+    SF_INFO info{};
+    SoundFile sound;
+    sound.handle = sf_open(shown.c_str(), SFM_READ, &info);
+    if (!sound.handle) {
+        error = "cannot read audio file \"" + shown + "\": " + sf_strerror(nullptr);
+        return nullptr;
+    }
+    if (!validFormat(info.channels, info.samplerate)) {
+        error = "audio file \"" + shown + "\" has " + std::to_string(info.channels) +
+                " channels at " + std::to_string(info.samplerate) +
+                " Hz; 1 to 8 channels at 1000 to 384000 Hz are supported";
+        return nullptr;
+    }
+    if (info.frames <= 0 || info.frames * info.channels > kMaxSamples) {
+        error = "audio file \"" + shown + "\" is empty or longer than ten minutes";
+        return nullptr;
+    }
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(info.frames * info.channels));
+    sf_count_t read = sf_readf_short(sound.handle, samples.data(), info.frames);
+    if (read <= 0) {
+        error = "cannot decode audio file \"" + shown + "\": " + sf_strerror(sound.handle);
+        return nullptr;
+    }
+    samples.resize(static_cast<std::size_t>(read * info.channels));
+    return fromSamples(file.stem().string(), info.channels, info.samplerate, std::move(samples));
+}
+
+}  // namespace eng
