@@ -1,11 +1,33 @@
 #pragma once
+#include <string>
+
+#include "app/options.h"
+
+namespace eng {
+class Engine;
+}
 
 namespace tj {
 
-/// The executable: reads the options and runs the game in a window or headless.
+/// The executable: reads the options, sets up the player's files, loads the first scene and
+/// runs the frame loop in a window or headless.
 class GameApp {
 public:
     static int main(int argc, char** argv);
+
+    explicit GameApp(Options options) : options_(std::move(options)) {}
+    /// Runs the game; returns the process exit status.
+    int run();
+
+private:
+    bool setUpFiles();
+    bool loadFirstScene(eng::Engine& engine);
+    bool loadInput();
+    bool shouldStop(const eng::Engine& engine) const;
+    int runHeadless(eng::Engine& engine);
+    int finish(eng::Engine& engine, double wallSeconds, int status);
+
+    Options options_;
 };
 
 }  // namespace tj

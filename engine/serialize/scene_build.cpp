@@ -61,6 +61,16 @@ bool SceneBuild::fail(const Doc& doc, const std::string& pointer, const std::str
 }
 
 bool SceneBuild::run() {
+    try {
+        return buildScene();
+    } catch (const nlohmann::json::exception& e) {
+        // Every value is checked before use; this only guards against a check we missed.
+        if (error_.empty()) error_ = rootLabel_ + ": " + e.what();
+        return false;
+    }
+}
+
+bool SceneBuild::buildScene() {
     Doc* doc = parse(rootText_, rootLabel_);
     if (!doc) return false;
     const json& root = doc->root;
@@ -73,6 +83,15 @@ bool SceneBuild::run() {
 }
 
 GameObject* SceneBuild::runPrefab(Transform* parent) {
+    try {
+        return buildPrefab(parent);
+    } catch (const nlohmann::json::exception& e) {
+        if (error_.empty()) error_ = rootLabel_ + ": " + e.what();
+        return nullptr;
+    }
+}
+
+GameObject* SceneBuild::buildPrefab(Transform* parent) {
     Doc* doc = parse(rootText_, rootLabel_);
     if (!doc) return nullptr;
     const json& root = doc->root;
@@ -105,11 +124,11 @@ GameObject* SceneBuild::buildObject(Doc& doc, const json& data, const std::strin
         return nullptr;
     }
     if (data.contains("prefab")) return buildPrefabInstance(doc, data, pointer, parent, parentPath);
-    std::string name = data.value("name", std::string("GameObject"));
     if (data.contains("name") && !data["name"].is_string()) {
         fail(doc, pointer + "/name", parentPath, "\"name\" must be a text");
         return nullptr;
     }
+    std::string name = data.value("name", std::string("GameObject"));
     std::string path = parentPath + "/" + name;
     GameObject& g = scene_.createObject(name);
     g.setHeld(true);

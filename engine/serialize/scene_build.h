@@ -53,6 +53,8 @@ private:
         Doc* doc;
     };
 
+    bool buildScene();
+    GameObject* buildPrefab(Transform* parent);
     Doc* parse(std::string text, std::string label);
     bool buildObjects(Doc& doc, const nlohmann::json& list, const std::string& pointer,
                       GameObject* parent, const std::string& parentPath);

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace tj {
+
+/// What a run leaves behind for tools and tests (--report FILE): one JSON object.
+class RunReport {
+public:
+    /// Writes the report of the current engine's state; false with a message on failure.
+    static bool write(const std::string& path, double wallSeconds, std::string& error);
+    /// The report as JSON text.
+    static std::string text(double wallSeconds);
+};
+
+}  // namespace tj

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/temp_directory.h"
+
+namespace {
+
+struct RunResult {
+    int status;
+    std::string output;
+};
+
+/// Runs the game executable with arguments (no shell quoting needed for our fixed paths).
+RunResult runGame(const std::string& args) {
+    std::string command = std::string(TIDEJUMP_BINARY) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    while (pipe && fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    int status = pipe ? pclose(pipe) : -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::string fixture(const std::string& name) {
+    return std::string(TIDEJUMP_SOURCE_DIR) + "/tests/fixtures/" + name;
+}
+
+TEST(HeadlessRunTest, RunsFramesAndWritesTheReport) {
+    eng::TempDirectory dir;
+    auto report = (dir / "report.json").string();
+    RunResult r = runGame("--headless --scene " + fixture("scenes/empty_box.json") +
+                    " --frames 120 --seed 3 --data-dir " + dir.path().string() + " --report " + report);
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(report);
+    auto json = nlohmann::json::parse(in);
+    EXPECT_EQ(json["frames"], 120);
+    EXPECT_NEAR(json["simulatedSeconds"].get<double>(), 2.0, 1e-6);
+    EXPECT_EQ(json["activeScene"], "empty_box");
+    EXPECT_NEAR(json["player"]["position"][1].get<double>(), 2.0, 1e-6);
+    EXPECT_TRUE(std::filesystem::exists(dir / "tidejump.log"));
+}
+
+TEST(HeadlessRunTest, SecondsStopTheRun) {
+    eng::TempDirectory dir;
+    auto report = (dir / "report.json").string();
+    RunResult r = runGame("--headless --scene " + fixture("scenes/empty_box.json") + " --seconds 1.5 --data-dir " +
+                    dir.path().string() + " --report " + report);
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(report);
+    EXPECT_EQ(nlohmann::json::parse(in)["frames"], 90);
+}
+
+TEST(HeadlessRunTest, BadFilesAndValuesExitWithStatusTwo) {
+    eng::TempDirectory dir;
+    std::ofstream(dir / "broken.json") << "{ \"objects\": [ { \"name\": 5 } ] }";
+    struct Case {
+        std::string args;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"--headless --frames x", "--frames expects a whole number"},
+        {"--headless --scene " + (dir / "missing.json").string() + " --frames 3", "cannot be read"},
+        {"--headless --scene " + (dir / "broken.json").string() + " --frames 3", "broken.json:1:"},
+        {"--headless --scene " + fixture("scenes/empty_box.json") + " --frames 3 --input " +
+             (dir / "none.txt").string(),
+         "no such file"},
+    };
+    for (const auto& c : cases) {
+        RunResult r = runGame(c.args + " --data-dir " + dir.path().string());
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
+    }
+}
+
+TEST(HeadlessRunTest, HelpListsTheOptions) {
+    RunResult r = runGame("--help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* option : {"--headless", "--scene", "--frames", "--seconds", "--input", "--report",
+                               "--data-dir", "--seed", "--screenshot"})
+        EXPECT_NE(r.output.find(option), std::string::npos) << option;
+}
+
+}  // namespace

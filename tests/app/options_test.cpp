@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+
+namespace {
+
+std::optional<tj::Options> parse(std::vector<std::string> args, std::string* errorOut = nullptr) {
+    std::string error;
+    auto o = tj::Options::parse(args, error);
+    if (errorOut) *errorOut = error;
+    return o;
+}
+
+TEST(OptionsTest, ReadsEveryOption) {
+    auto o = parse({"--headless", "--scene", "scenes/x.json", "--frames", "120", "--seconds=2.5",
+                    "--input", "in.txt", "--report", "r.json", "--data-dir", "/tmp/d", "--seed", "7",
+                    "--level", "13", "--bike", "2", "--autopilot", "--screenshot", "s.png"});
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->scene, "scenes/x.json");
+    EXPECT_EQ(o->frames, 120);
+    EXPECT_DOUBLE_EQ(*o->seconds, 2.5);
+    EXPECT_EQ(o->inputFile, "in.txt");
+    EXPECT_EQ(o->reportFile, "r.json");
+    EXPECT_EQ(o->dataDir, "/tmp/d");
+    EXPECT_EQ(o->seed, 7u);
+    EXPECT_EQ(o->level, 13);
+    EXPECT_EQ(o->bike, 2);
+    EXPECT_TRUE(o->autopilot);
+    EXPECT_EQ(o->screenshotFile, "s.png");
+}
+
+TEST(OptionsTest, BadValuesGiveOneClearMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"--frames", "ten"}, "--frames expects a whole number"},
+        {{"--frames", "-3"}, "--frames expects a whole number"},
+        {{"--seconds", "0"}, "--seconds expects a number above 0"},
+        {{"--seconds", "nan"}, "--seconds expects a number above 0"},
+        {{"--level", "21"}, "--level expects a level from 1 to 20"},
+        {{"--seed", "99999999999"}, "--seed expects a number up to"},
+        {{"--scene"}, "--scene expects a value"},
+        {{"--warp"}, "unknown option '--warp'"},
+        {{"--level", "3", "--free-ride"}, "cannot be used together"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parse(c.args, &error));
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+}
+
+}  // namespace
