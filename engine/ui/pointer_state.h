@@ -5,6 +5,8 @@
 
 namespace eng {
 
+class InputSystem;
+
 /// One pointer touching or hovering the window this frame: the mouse or one finger.
 struct PointerContact {
     static constexpr int kMouseId = -1;
@@ -32,6 +34,9 @@ struct PointerState {
         state.contacts.push_back({PointerContact::kMouseId, position, pressed, held, released});
         return state;
     }
+    /// The mouse (its left button) and every finger of the input system's present frame; a
+    /// cancelled touch is left out, so it clicks nothing.
+    static PointerState fromInput(const InputSystem& input);
 };
 
 }  // namespace eng

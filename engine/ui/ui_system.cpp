@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/input/input_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/graphic.h"
@@ -63,6 +65,12 @@ void UiSystem::setPointer(const PointerState& state) {
     // A finger that went up is gone; the mouse stays for hovering.
     std::erase_if(tracks_,
                   [](const Track& t) { return t.id != PointerContact::kMouseId && !t.held; });
+}
+
+void UiSystem::beginFrame() {
+    if (!followsInput_) return;
+    if (const InputSystem* input = Engine::current().findSystem<InputSystem>())
+        setPointer(PointerState::fromInput(*input));
 }
 
 void UiSystem::dropMissingTracks(const PointerState& state) {

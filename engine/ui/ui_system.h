@@ -46,6 +46,11 @@ class UiSystem : public EngineSystem {
     /// clicks (and their listeners) happen inside this call. Call it once per frame with every
     /// contact; flags that mark a change ("pressed this frame") must not be repeated.
     void setPointer(const PointerState& state);
+    /// When on, every frame starts by routing the input system's mouse and touches
+    /// (PointerState::fromInput); the window turns this on. Off by default, so that tests and
+    /// headless runs feed setPointer themselves.
+    void setFollowsInput(bool follow) { followsInput_ = follow; }
+    void beginFrame() override;
 
     /// Presses a button as a click on it would: true when the object is active and carries an
     /// enabled, interactable button, whose listeners then run.
@@ -101,6 +106,7 @@ class UiSystem : public EngineSystem {
     UiPainter* painter_ = nullptr;
     float width_ = 1280;
     float height_ = 720;
+    bool followsInput_ = false;
     std::vector<Track> tracks_;
     Ref<Dropdown> openList_;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/input_system.h"
 #include "engine/ui/canvas_group.h"
 #include "tests/engine/ui/ui_test_fixture.h"
 
@@ -147,6 +148,41 @@ TEST_F(RoutingTest, ClickPathPressesOnlyActiveInteractableButtons) {
     EXPECT_FALSE(ui.clickPath("/Canvas/Panel/Picture"));
     EXPECT_FALSE(ui.clickPath("/Canvas/Nowhere"));
     EXPECT_EQ(above, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiInputTest, FollowsTheInputSystemsMouseAndTouchesEachFrame) {
+    eng::Engine engine;
+    auto& input = engine.system<eng::InputSystem>();
+    auto& ui = engine.system<eng::UiSystem>();
+    ui.setFollowsInput(true);
+    eng::GameObject& root = eng::GameObject::create("Canvas");
+    root.addComponent<eng::Canvas>();
+    eng::GameObject& pedal = engine.activeScene().createObject("Pedal", &root);
+    pedal.addComponent<eng::RectTransform>();  // 100x100 in the middle of the screen
+    pedal.addComponent<eng::Image>();
+    auto& button = pedal.addComponent<eng::Button>();
+    int clicks = 0;
+    button.onClick.addListener([&] { ++clicks; });
+
+    input.setMousePosition({640, 360});
+    input.setMouseButton(0, true);
+    engine.runFrame(1.0f / 60);
+    EXPECT_TRUE(button.isHeld());
+    input.setMouseButton(0, false);
+    engine.runFrame(1.0f / 60);
+    EXPECT_EQ(clicks, 1);
+
+    input.touchBegan(1LL << 40, {650, 350});
+    engine.runFrame(1.0f / 60);
+    EXPECT_TRUE(button.isHeld());
+    input.touchEnded(1LL << 40, {650, 350}, /*canceled=*/true);
+    engine.runFrame(1.0f / 60);
+    EXPECT_FALSE(button.isHeld());
+    EXPECT_EQ(clicks, 1) << "a cancelled touch clicks nothing";
 }
 
 }  // namespace
