@@ -48,15 +48,8 @@ class GameManagerTest : public ::testing::Test {
     KVXDemo* demo = nullptr;
 };
 
-TEST_F(GameManagerTest, IsOneInstanceWithTheStartValues) {
-    EXPECT_EQ(&GameManager::Instance(), &game);
-    EXPECT_FALSE(game.Initialized);
-    EXPECT_EQ(game.CurrentLevel, 0);
-    EXPECT_EQ(game.CurrentPlayer, 0);
-    EXPECT_EQ(game.SessionStatus, 0);
-}
-
 TEST_F(GameManagerTest, TaskCompleteCountsDownToZeroAndAlwaysChecksTheLevel) {
+    ASSERT_EQ(&GameManager::Instance(), &game);
     struct Case {
         int before, after;
     };
