@@ -8,6 +8,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/input/input_system.h"
+#include "engine/input/scripted_input.h"
 #include "engine/platform/device.h"
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
@@ -15,6 +17,10 @@
 #include "engine/platform/random.h"
 #include "engine/platform/resources.h"
 #include "engine/serialize/scene_loader.h"
+#include "engine/ui/ui_system.h"
+#include "game/state/game_keys.h"
+#include "game/state/game_manager.h"
+#include "game/state/scenes.h"
 
 namespace tj {
 
@@ -46,7 +52,7 @@ int GameApp::main(int argc, char** argv) {
 int GameApp::run() {
     if (!setUpFiles()) return 2;
     eng::Engine engine;
-    if (!loadFirstScene(engine)) return 2;
+    if (!loadInput() || !loadFirstScene(engine)) return 2;
     if (!options_.headless)
         return fail("the window is not available in this build yet; use --headless");
     return runHeadless(engine);
@@ -65,16 +71,43 @@ bool GameApp::setUpFiles() {
     eng::Log::setFile(eng::Paths::logFile());
     eng::Preferences::reload();
     eng::Random::seed(options_.seed);
-    if (!options_.inputFile.empty() && !std::filesystem::is_regular_file(options_.inputFile)) {
-        fail("--input " + options_.inputFile + ": no such file");
-        return false;
-    }
     return true;
 }
 
+bool GameApp::loadInput() {
+    if (options_.inputFile.empty()) return true;
+    if (!std::filesystem::is_regular_file(options_.inputFile)) {
+        fail("--input " + options_.inputFile + ": no such file");
+        return false;
+    }
+    std::string error;
+    auto script = eng::ScriptedInput::load(options_.inputFile, error);
+    if (!script) {
+        fail(error);
+        return false;
+    }
+    auto& input = eng::InputSystem::current();
+    input.setScript(std::move(*script));
+    input.setClickHandler([](std::string_view path) {
+        return eng::Engine::current().system<eng::UiSystem>().clickPath(path);
+    });
+    return true;
+}
+
+void GameApp::handOverChoice() {
+    // The same hand-over the menus make before they load the gameplay scene.
+    if (options_.level) GameManager::Instance().CurrentLevel = *options_.level;
+    if (options_.bike) GameManager::Instance().CurrentPlayer = *options_.bike;
+    if (options_.level || options_.freeRide)
+        eng::Preferences::setInt(PrefKeys::FreeMode, options_.freeRide ? 1 : 0);
+}
+
 bool GameApp::loadFirstScene(eng::Engine& engine) {
+    handOverChoice();
     bool haveList = eng::Resources::exists("build_list.json") && eng::SceneManager::loadBuildList();
     std::string start = options_.scene;
+    bool gameplayChoice = options_.level || options_.bike || options_.freeRide;
+    if (start.empty() && gameplayChoice) start = sceneName(Scenes::GamePlay);
     if (start.empty()) {
         if (!haveList || eng::SceneManager::buildList().empty()) {
             fail("no scene to start: the build list content/build_list.json is missing");

@@ -21,6 +21,7 @@ public:
 
 private:
     bool setUpFiles();
+    void handOverChoice();
     bool loadFirstScene(eng::Engine& engine);
     bool loadInput();
     bool shouldStop(const eng::Engine& engine) const;
