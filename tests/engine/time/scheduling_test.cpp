@@ -50,6 +50,15 @@ TEST_F(SchedulingTest, FixedStepsFollowScaledTimeInWholeTicks) {
     EXPECT_EQ(r.fixedSteps, 75);
 }
 
+TEST_F(SchedulingTest, ALongFrameAddsAtMostTheMaximumFrameTime) {
+    auto& r = eng::GameObject::create("A").addComponent<Recorder>();
+    eng::Time::setMaximumDeltaTime(0.1f);
+    engine.runFrame(2.0f);  // a stall of two seconds
+    EXPECT_FLOAT_EQ(eng::Time::deltaTime(), 0.1f);
+    EXPECT_FLOAT_EQ(eng::Time::unscaledDeltaTime(), 2.0f);
+    EXPECT_EQ(r.fixedSteps, 5);
+}
+
 TEST_F(SchedulingTest, DelayedCallFiresOnFirstFrameAtOrAfterItsTime) {
     auto& r = eng::GameObject::create("A").addComponent<Recorder>();
     std::vector<float> firedAt;
