@@ -1,0 +1,22 @@
+#include "game/track/voice_over_controller.h"
+
+#include "engine/core/game_object.h"
+#include "engine/platform/log.h"
+#include "engine/serialize/component_registry.h"
+
+TJ_REGISTER_COMPONENT(VoiceOverController);
+
+eng::Ref<VoiceOverController> VoiceOverController::instance;
+
+void VoiceOverController::awake() {
+    if (!instance) {
+        instance = this;
+    } else if (instance.get() != this) {
+        eng::GameObject::destroy(&gameObject());
+    }
+}
+
+void VoiceOverController::CheckPointVoiceOver() {
+    ++checkPointCalls_;
+    eng::Log::info("VoiceOverController: checkpoint voice-over");
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+/// The gameplay scene's narrator, reached through its static `instance`. For now it only
+/// announces the checkpoint event the bike raises, in the log; the clip lists and the other
+/// events come with the narrator's own work.
+class VoiceOverController : public eng::Component {
+  public:
+    /// The scene's narrator; empty when there is none (or it was destroyed with its scene).
+    static eng::Ref<VoiceOverController> instance;
+
+    /// Publishes this narrator as `instance`, or removes a second one's object.
+    void awake() override;
+
+    /// The bike passed a checkpoint.
+    void CheckPointVoiceOver();
+    /// Checkpoint voice-overs asked for since creation.
+    int checkPointCalls() const { return checkPointCalls_; }
+
+  private:
+    int checkPointCalls_ = 0;
+};
