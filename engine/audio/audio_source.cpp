@@ -132,6 +132,17 @@ int AudioSource::oneShotCount() const {
     }));
 }
 
+VoiceInfo AudioSource::clipPlayback() const {
+    return backend_ && voice_ ? backend_->info(voice_) : VoiceInfo{};
+}
+
+std::vector<VoiceInfo> AudioSource::oneShotPlayback() const {
+    std::vector<VoiceInfo> out;
+    if (backend_)
+        for (const OneShot& shot : oneShots_) out.push_back(backend_->info(shot.voice));
+    return out;
+}
+
 VoiceParams AudioSource::paramsFor(float scale, bool oneShot) const {
     VoiceParams p;
     p.gain = mute_ ? 0.0f : std::clamp(volume_ * scale, 0.0f, 1.0f);

@@ -56,6 +56,11 @@ class AudioSource : public Component {
     /// One-shots still sounding.
     int oneShotCount() const;
 
+    /// What the back-end plays for the clip, and for each one-shot not yet cleared away (for
+    /// tests and tools).
+    VoiceInfo clipPlayback() const;
+    std::vector<VoiceInfo> oneShotPlayback() const;
+
     void reflect(FieldVisitor& v) override;
     void awake() override;
     void onEnable() override;
