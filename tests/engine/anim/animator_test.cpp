@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/serialize/scene_loader.h"
 #include "engine/time/time.h"
 
 namespace eng {
@@ -85,6 +86,21 @@ TEST_F(AnimatorTest, ClockFollowsScaledTimeAtItsSpeedAndRestartsOnEnable) {
     EXPECT_EQ(animator.playbackTime(), 0);
     animator.setSpeed(-1);
     EXPECT_EQ(animator.speed(), 0);
+}
+
+TEST_F(AnimatorTest, SceneFilesSetSpeedAndStartingParameters) {
+    std::string error;
+    ASSERT_TRUE(SceneLoader::addToScene(engine.activeScene(), R"({"objects": [{"name": "Star",
+        "components": [{"type": "Animator", "speed": 0.5,
+                        "floatParameters": [{"name": "speed", "value": 3}],
+                        "boolParameters": [{"name": "grounded", "value": true}]}]}]})",
+                                        "star.json", error))
+        << error;
+    auto* star = GameObject::find("Star")->getComponent<Animator>();
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(star->speed(), 0.5f);
+    EXPECT_EQ(star->getFloat("speed"), 3);
+    EXPECT_TRUE(star->getBool("grounded"));
 }
 
 }  // namespace
