@@ -4,6 +4,7 @@
 #include <typeindex>
 #include <typeinfo>
 
+#include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -651,9 +652,8 @@ void BikeControl::reachCheckpoint(eng::GameObject& checkpoint) {
     eng::Device::vibrate();
 }
 
-void BikeControl::slowRotator(eng::GameObject& /*rotator*/) {
-    // The animator of a rotating track object is slowed to 0.6; the track objects of this game
-    // turn under their own rotator component, which has no animator to slow.
+void BikeControl::slowRotator(eng::GameObject& rotator) {
+    if (auto* animator = rotator.getComponent<eng::Animator>()) animator->setSpeed(0.6f);
 }
 
 void BikeControl::collectStar(eng::GameObject& star) {

@@ -43,8 +43,7 @@ float BikeDrivetrain::averageSample(float sum, int count) {
 }
 
 float BikeDrivetrain::engineRPM(float motorRPM, float averageSample, float gearRatio) {
-    float rpm = 0.95f * motorRPM + 0.05f * std::fabs(averageSample * gearRatio);
-    return rpm > kMaxRPM ? kLimitedRPM : rpm;
+    return limitRPM(0.95f * motorRPM + 0.05f * std::fabs(averageSample * gearRatio));
 }
 
 int BikeDrivetrain::efficiencyBand(float motorRPM, float bandWidth, int bandCount) {

@@ -34,6 +34,9 @@ class BikeDrivetrain {
     /// Mean of the samples (the plain sum for fewer than two).
     static float averageSample(float sum, int count);
 
+    /// The rev limiter: above kMaxRPM the engine drops to kLimitedRPM.
+    static float limitRPM(float rpm) { return rpm > kMaxRPM ? kLimitedRPM : rpm; }
+
     /// Next engine RPM from the averaged wheel samples and the gear ratio, limiter included.
     static float engineRPM(float motorRPM, float averageSample, float gearRatio);
 
