@@ -40,6 +40,11 @@ class PhysicsWorld : public EngineSystem {
     PhysicsWorld();
     ~PhysicsWorld() override;
 
+    /// The current engine's world, created on first use.
+    static PhysicsWorld& current();
+    /// The current engine's world if it has one (nullptr otherwise, or without an engine).
+    static PhysicsWorld* find();
+
     /// Share of a fixed step that the current engine's scaled time has run past the last
     /// physics step, 0..1: the alpha for Rigidbody::renderPose.
     static float interpolationAlpha();

@@ -143,7 +143,7 @@ class Rigidbody : public Component {
     }
 
   private:
-    bool constraint(RigidbodyConstraints c) const { return any(constraints() & c); }
+    void refreshMass();
 
     float mass_ = 1;
     float drag_ = 0;

@@ -57,15 +57,20 @@ class WheelCollider : public Component {
     void onEnable() override;
     void onDisable() override;
 
-    /// One physics step of dt seconds: suspension, tyre forces and spin. Called by the world.
-    void step(float dt);
+    // The physics step, called by the world: first every wheel probes the ground, then each
+    // applies its forces, sharing its body's mass with the other wheels on the ground.
+    void probe();
+    void applyForces(float dt, int groundedWheelsOnBody);
 
   private:
-    void stepInAir(float dt);
-    void clearContact();
+    /// Spin inertia about the axle, kilogram square metres.
+    float inertia() const;
+    void spin(float dt, bool& locked);
+    void applyTyre(Rigidbody& body, float dt, int share, float load, Vector3 up);
 
     bool grounded_ = false;
     float compression_ = 0;
+    float rawCompression_ = 0;
     float angularVelocity_ = 0;  // radians per second about the axle
     float spinDegrees_ = 0;
     WheelHit hit_;

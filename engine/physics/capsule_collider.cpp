@@ -1,0 +1,48 @@
+#include "engine/physics/capsule_collider.h"
+
+#include "engine/serialize/component_registry.h"
+#include "engine/serialize/fields.h"
+
+namespace eng {
+
+TJ_REGISTER_COMPONENT(CapsuleCollider);
+
+void CapsuleCollider::setCenter(Vector3 local) {
+    center_ = local;
+    geometryChanged();
+}
+
+void CapsuleCollider::setRadius(float radius) {
+    radius_ = radius;
+    geometryChanged();
+}
+
+void CapsuleCollider::setHeight(float height) {
+    height_ = height;
+    geometryChanged();
+}
+
+void CapsuleCollider::setDirection(int axis) {
+    direction_ = axis;
+    geometryChanged();
+}
+
+ColliderGeometry CapsuleCollider::geometry() const {
+    ColliderGeometry g;
+    g.kind = ColliderGeometry::Kind::Capsule;
+    g.center = center_;
+    g.radius = radius_;
+    g.height = height_;
+    g.direction = direction_;
+    return g;
+}
+
+void CapsuleCollider::reflect(FieldVisitor& v) {
+    Collider::reflect(v);
+    field(v, "center", center_);
+    field(v, "radius", radius_);
+    field(v, "height", height_);
+    field(v, "direction", direction_);
+}
+
+}  // namespace eng

@@ -1,0 +1,98 @@
+#include "engine/physics/collider_proxy.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/collider.h"
+
+namespace eng {
+
+namespace {
+constexpr btScalar kDefaultMargin = 0.04f;
+constexpr btScalar kSmallest = 1e-4f;
+
+btScalar largest(btVector3 v) {
+    return std::max({std::fabs(v.x()), std::fabs(v.y()), std::fabs(v.z())});
+}
+}  // namespace
+
+ColliderProxy::ColliderProxy(Collider& owner, int serial)
+    : owner_(&owner), ref_(owner), serial_(serial) {}
+
+ColliderProxy::~ColliderProxy() = default;
+
+bool ColliderProxy::isTrigger() const { return owner_->isTrigger(); }
+
+int ColliderProxy::layer() const { return owner_->gameObject().layer(); }
+
+bool ColliderProxy::buildShape(bool forMovingBody) {
+    shape_.reset();
+    meshArray_.reset();
+    const ColliderGeometry g = owner_->geometry();
+    const btVector3 scale = toBt(owner_->transform().lossyScale());
+    const btVector3 absScale(std::fabs(scale.x()), std::fabs(scale.y()), std::fabs(scale.z()));
+    shapeOffset_ = btTransform(btQuaternion::getIdentity(), toBt(g.center) * scale);
+    switch (g.kind) {
+        case ColliderGeometry::Kind::Box: {
+            btVector3 half = toBt(g.size) * absScale * 0.5f;
+            half.setMax(btVector3(kSmallest, kSmallest, kSmallest));
+            auto box = std::make_unique<btBoxShape>(half);
+            // A margin larger than half the thinnest side would turn the box inside out.
+            box->setMargin(std::min(kDefaultMargin, half.minAxis() == 0
+                                                        ? half.x() * 0.5f
+                                                        : half[half.minAxis()] * 0.5f));
+            shape_ = std::move(box);
+            break;
+        }
+        case ColliderGeometry::Kind::Sphere:
+            shape_ =
+                std::make_unique<btSphereShape>(std::max(kSmallest, g.radius * largest(scale)));
+            break;
+        case ColliderGeometry::Kind::Capsule: {
+            const int axis = std::clamp(g.direction, 0, 2);
+            const btScalar across = std::max(absScale[(axis + 1) % 3], absScale[(axis + 2) % 3]);
+            const btScalar radius = std::max(kSmallest, g.radius * across);
+            const btScalar between = std::max<btScalar>(0, g.height * absScale[axis] - 2 * radius);
+            if (axis == 0)
+                shape_ = std::make_unique<btCapsuleShapeX>(radius, between);
+            else if (axis == 1)
+                shape_ = std::make_unique<btCapsuleShape>(radius, between);
+            else
+                shape_ = std::make_unique<btCapsuleShapeZ>(radius, between);
+            break;
+        }
+        case ColliderGeometry::Kind::Mesh:
+            if (forMovingBody || !g.mesh) return false;
+            buildMesh(g, scale);
+            break;
+    }
+    return shape_ != nullptr;
+}
+
+void ColliderProxy::buildMesh(const ColliderGeometry& g, btVector3 scale) {
+    meshSource_ = g.mesh;
+    const TriangleMesh& mesh = *g.mesh;
+    meshVertices_.clear();
+    meshIndices_.clear();
+    for (Vector3 v : mesh.vertices) {
+        const btVector3 p = toBt(v) * scale;
+        meshVertices_.insert(meshVertices_.end(), {p.x(), p.y(), p.z()});
+    }
+    const int count = static_cast<int>(mesh.vertices.size());
+    for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+        const int a = mesh.triangles[i], b = mesh.triangles[i + 1], c = mesh.triangles[i + 2];
+        // Indices outside the vertex list would read out of bounds: such triangles are dropped.
+        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+        meshIndices_.insert(meshIndices_.end(), {a, b, c});
+    }
+    if (meshIndices_.empty()) return;
+    shapeOffset_.setIdentity();
+    meshArray_ = std::make_unique<btTriangleIndexVertexArray>(
+        static_cast<int>(meshIndices_.size() / 3), meshIndices_.data(), 3 * sizeof(int), count,
+        meshVertices_.data(), 3 * sizeof(btScalar));
+    shape_ = std::make_unique<btBvhTriangleMeshShape>(meshArray_.get(), true);
+}
+
+}  // namespace eng

@@ -1,0 +1,63 @@
+#pragma once
+#include <btBulletCollisionCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/physics/collider_geometry.h"
+#include "engine/physics/transform_watch.h"
+
+namespace eng {
+
+class BulletBody;
+class Collider;
+class PhysicsWorldImpl;
+
+/// The physics side of one registered collider: its shape, and either its place in a body's
+/// compound shape (a solid collider on a rigid body) or a collision object of its own (a
+/// static collider, or any trigger).
+class ColliderProxy {
+  public:
+    /// Collision objects carry one of these in their user index.
+    enum Owner { OwnedByProxy = 1, OwnedByBody = 2 };
+
+    ColliderProxy(Collider& owner, int serial);
+    ~ColliderProxy();
+
+    Collider& owner() const { return *owner_; }
+    Ref<Collider> ref() const { return ref_; }
+    int serial() const { return serial_; }
+    bool isTrigger() const;
+    int layer() const;
+
+    /// Builds the shape for the collider's geometry at its current world scale. False when the
+    /// geometry cannot take part (an empty mesh, or a mesh on a moving body).
+    bool buildShape(bool forMovingBody);
+    btCollisionShape* shape() const { return shape_.get(); }
+    /// Where the shape sits in the collider object's frame (the scaled centre).
+    const btTransform& shapeOffset() const { return shapeOffset_; }
+
+    // Placement, managed by the world.
+    BulletBody* body = nullptr;
+    int childIndex = -1;
+    std::unique_ptr<btCollisionObject> object;
+    TransformWatch watch;
+    bool placed = false;
+    bool dirty = true;
+
+  private:
+    void buildMesh(const ColliderGeometry& g, btVector3 scale);
+
+    Collider* owner_;
+    Ref<Collider> ref_;
+    int serial_;
+    std::unique_ptr<btCollisionShape> shape_;
+    btTransform shapeOffset_ = btTransform::getIdentity();
+    std::shared_ptr<const TriangleMesh> meshSource_;
+    std::vector<btScalar> meshVertices_;
+    std::vector<int> meshIndices_;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray_;
+};
+
+}  // namespace eng

@@ -1,0 +1,677 @@
+#include "engine/physics/physics_world_impl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/bullet_body.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collider_proxy.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+
+namespace eng {
+
+namespace {
+
+// Broad-phase groups: which kinds of object are paired at all. Static scenery is never paired
+// with static scenery or with kinematic bodies, and static triggers only with bodies.
+enum Group : int {
+    kDynamic = 1,
+    kKinematic = 2,
+    kStatic = 4,
+    kStaticTrigger = 8,
+    kBodyTrigger = 16,
+    kEverything = 31,
+};
+constexpr int maskOf(int group) {
+    switch (group) {
+        case kKinematic:
+            return kDynamic | kStaticTrigger | kBodyTrigger;
+        case kStatic:
+            return kDynamic | kBodyTrigger;
+        case kStaticTrigger:
+            return kDynamic | kKinematic | kBodyTrigger;
+        default:
+            return kEverything;
+    }
+}
+
+// Overlap of a trigger pair starts below zero distance and holds within a small slop, so that
+// a body resting on a trigger's face does not flicker in and out.
+constexpr btScalar kTriggerStart = 0;
+constexpr btScalar kTriggerHold = 0.005f;
+constexpr btScalar kTouchStart = 0.001f;
+constexpr btScalar kTouchHold = 0.02f;
+
+bool layerIn(int layer, unsigned mask) {
+    if (layer < 0 || layer > 31) return false;
+    return (mask >> layer) & 1u;
+}
+
+std::uint64_t pairKey(int a, int b) {
+    if (a > b) std::swap(a, b);
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
+           static_cast<std::uint32_t>(b);
+}
+
+/// Calls f on every live component of the objects behind a collider: its own object and, when
+/// it is another one, its rigid body's object. Inactive and destroyed objects hear nothing.
+template <class F>
+void forEachListener(Collider& collider, F&& f) {
+    std::vector<GameObject*> objects{&collider.gameObject()};
+    if (Rigidbody* body = collider.attachedRigidbody(); body && &body->gameObject() != objects[0])
+        objects.push_back(&body->gameObject());
+    for (GameObject* object : objects) {
+        Ref<GameObject> alive(object);
+        if (!alive || !object->activeInHierarchy()) continue;
+        std::vector<Ref<Component>> listeners;
+        for (auto& c : object->components()) listeners.emplace_back(c.get());
+        for (Ref<Component>& c : listeners)
+            if (c && !c->destroyPending()) f(*c);
+    }
+}
+
+}  // namespace
+
+struct PhysicsWorldImpl::Touch {
+    ColliderProxy* a = nullptr;
+    ColliderProxy* b = nullptr;
+    btScalar distance = BT_LARGE_FLOAT;
+    btScalar impulse = 0;
+    std::vector<ContactPoint> contacts;  // normals from b towards a
+};
+
+struct PhysicsWorldImpl::CollisionInfo {
+    int serialA = 0, serialB = 0;
+    Ref<Collider> a, b;
+    float impulse = 0;
+    std::vector<ContactPoint> contacts;  // normals from b towards a
+};
+
+PhysicsWorldImpl::PhysicsWorldImpl()
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), configuration_.get())) {
+    world_->setGravity(toBt(gravity_));
+    // Static scenery does not move by itself; its bounds are refreshed only when it is moved.
+    world_->setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorldImpl::~PhysicsWorldImpl() {
+    for (ColliderProxy* p : colliders_) unplace(*p);
+    for (BulletBody* b : bodies_) removeBodyFromWorld(*b);
+}
+
+void PhysicsWorldImpl::setGravity(Vector3 gravity) {
+    gravity_ = gravity;
+    world_->setGravity(toBt(gravity));
+    for (BulletBody* b : bodies_) b->updateMassProperties(toBt(gravity_));
+}
+
+// ---- Registration ------------------------------------------------------------------------
+
+void PhysicsWorldImpl::addBody(Rigidbody& body) {
+    bodies_.push_back(body.body());
+    attachmentsDirty_ = true;
+}
+
+void PhysicsWorldImpl::removeBody(Rigidbody& body) {
+    BulletBody* b = body.body();
+    std::erase(bodies_, b);
+    removeBodyFromWorld(*b);
+    for (ColliderProxy* p : colliders_)
+        if (p->body == b) unplace(*p);
+    attachmentsDirty_ = true;
+}
+
+void PhysicsWorldImpl::bodyChanged(Rigidbody& body) {
+    // Kinematic bodies may carry meshes and moving ones may not: their colliders are placed
+    // again.
+    for (ColliderProxy* p : colliders_)
+        if (p->body == body.body()) p->dirty = true;
+    body.body()->shapeDirty = true;
+    anyColliderDirty_ = true;
+}
+
+void PhysicsWorldImpl::addCollider(Collider& collider) {
+    auto& slot = collider.proxySlot();
+    slot = std::make_unique<ColliderProxy>(collider, nextSerial_++);
+    colliders_.push_back(slot.get());
+    anyColliderDirty_ = true;
+}
+
+void PhysicsWorldImpl::removeCollider(Collider& collider) {
+    ColliderProxy* p = collider.proxy();
+    if (!p) return;
+    unplace(*p);
+    std::erase(colliders_, p);
+    collider.proxySlot().reset();
+}
+
+void PhysicsWorldImpl::colliderChanged(Collider& collider) {
+    if (ColliderProxy* p = collider.proxy()) {
+        unplace(*p);
+        p->dirty = true;
+        anyColliderDirty_ = true;
+    }
+}
+
+void PhysicsWorldImpl::addWheel(WheelCollider& wheel) {
+    wheels_.push_back(&wheel);
+    attachmentsDirty_ = true;
+}
+
+void PhysicsWorldImpl::removeWheel(WheelCollider& wheel) {
+    std::erase(wheels_, &wheel);
+    attachmentsDirty_ = true;
+}
+
+// ---- Placement -----------------------------------------------------------------------------
+
+BulletBody* PhysicsWorldImpl::resolveBody(const Collider& collider) const {
+    for (const Transform* t = &collider.transform(); t; t = t->parent())
+        if (auto* rb = t->gameObject().getComponent<Rigidbody>())
+            return rb->isActiveAndEnabled() ? rb->body() : nullptr;
+    return nullptr;
+}
+
+void PhysicsWorldImpl::unplace(ColliderProxy& p) {
+    if (p.object) {
+        world_->removeCollisionObject(p.object.get());
+        p.object.reset();
+    }
+    BulletBody* body = p.body;
+    const bool wasChild = body && p.childIndex >= 0 && !p.object;
+    if (body) {
+        std::erase(body->children, &p);
+        std::erase(body->triggers, &p);
+        p.body = nullptr;
+    }
+    p.childIndex = -1;
+    p.placed = false;
+    // The compound must not keep a shape that is about to go: rebuild it at once.
+    if (wasChild) rebuildBody(*body);
+}
+
+void PhysicsWorldImpl::place(ColliderProxy& p) {
+    BulletBody* body = resolveBody(p.owner());
+    if (p.placed && !p.dirty && body == p.body) return;
+    unplace(p);
+    p.dirty = false;
+    const bool moving = body && !body->owner().isKinematic();
+    if (!p.buildShape(moving)) return;
+    if (p.isTrigger() || !body) {
+        placeStandalone(p, body);
+    } else {
+        p.body = body;
+        body->children.push_back(&p);
+        body->shapeDirty = true;
+        p.watch.capture(p.owner().transform(), &body->owner().transform());
+    }
+    p.placed = true;
+}
+
+void PhysicsWorldImpl::placeStandalone(ColliderProxy& p, BulletBody* body) {
+    p.object = std::make_unique<btCollisionObject>();
+    p.object->setCollisionShape(p.shape());
+    p.object->setUserPointer(&p);
+    p.object->setUserIndex(ColliderProxy::OwnedByProxy);
+    p.object->setFriction(0.6f);
+    int flags = 0;
+    int group = kStatic;
+    if (p.isTrigger()) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        group = body ? kBodyTrigger : kStaticTrigger;
+    }
+    if (body) {
+        p.body = body;
+        body->triggers.push_back(&p);
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        p.object->setWorldTransform(body->attachedWorldTransform(p));
+        p.object->setActivationState(DISABLE_DEACTIVATION);
+        p.watch.capture(p.owner().transform(), &body->owner().transform());
+    } else {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+        const Transform& t = p.owner().transform();
+        p.object->setWorldTransform(toBt(Pose{t.position(), t.rotation()}) * p.shapeOffset());
+        p.object->setActivationState(ISLAND_SLEEPING);
+        p.watch.capture(t);
+    }
+    p.object->setCollisionFlags(flags);
+    world_->addCollisionObject(p.object.get(), group, maskOf(group));
+}
+
+void PhysicsWorldImpl::addBodyToWorld(BulletBody& b) {
+    const bool kinematic = b.owner().isKinematic();
+    const int group = kinematic ? kKinematic : kDynamic;
+    world_->addRigidBody(&b.rb(), group, maskOf(group));
+    b.inWorld = true;
+    b.kinematicInWorld = kinematic;
+}
+
+void PhysicsWorldImpl::removeBodyFromWorld(BulletBody& b) {
+    if (!b.inWorld) return;
+    world_->removeRigidBody(&b.rb());
+    b.inWorld = false;
+}
+
+void PhysicsWorldImpl::rebuildBody(BulletBody& b) {
+    removeBodyFromWorld(b);
+    b.wheelCount = 0;
+    for (WheelCollider* w : wheels_)
+        if (w->attachedRigidbody() == &b.owner()) ++b.wheelCount;
+    b.rebuildShape();
+    b.updateMassProperties(toBt(gravity_));
+    if (b.kinematicInWorld != b.owner().isKinematic()) {
+        b.rb().setLinearVelocity(btVector3(0, 0, 0));
+        b.rb().setAngularVelocity(btVector3(0, 0, 0));
+    }
+    // A body being unregistered is only emptied, not put back.
+    if (std::find(bodies_.begin(), bodies_.end(), &b) != bodies_.end()) addBodyToWorld(b);
+}
+
+void PhysicsWorldImpl::sync() {
+    if (attachmentsDirty_) {
+        for (ColliderProxy* p : colliders_) p->dirty = true;
+        for (BulletBody* b : bodies_) b->shapeDirty = true;
+        anyColliderDirty_ = true;
+        attachmentsDirty_ = false;
+    }
+    if (anyColliderDirty_) {
+        for (ColliderProxy* p : colliders_)
+            if (p->dirty || !p->placed) place(*p);
+        anyColliderDirty_ = false;
+    }
+    for (BulletBody* b : bodies_)
+        if (b->shapeDirty || !b->inWorld) rebuildBody(*b);
+    detectTeleports();
+    followStatics();
+}
+
+void PhysicsWorldImpl::followStatics() {
+    for (ColliderProxy* p : colliders_) {
+        if (!p->placed || !p->watch.changed()) continue;
+        if (p->body) {
+            p->watch.capture(p->owner().transform(), &p->body->owner().transform());
+            if (p->object) continue;  // attached triggers follow their body after each step
+            static_cast<btCompoundShape*>(p->body->rb().getCollisionShape())
+                ->updateChildTransform(p->childIndex, p->body->childTransform(*p), true);
+            continue;
+        }
+        const Transform& t = p->owner().transform();
+        p->object->setWorldTransform(toBt(Pose{t.position(), t.rotation()}) * p->shapeOffset());
+        world_->updateSingleAabb(p->object.get());
+        p->watch.capture(t);
+    }
+}
+
+void PhysicsWorldImpl::detectTeleports() {
+    for (BulletBody* b : bodies_) {
+        if (!b->watch.changed()) continue;
+        const Transform& t = b->owner().transform();
+        b->setObjectPose({t.position(), t.rotation()}, true);
+        b->rb().activate(true);
+        b->watch.capture(t);
+        b->teleported = true;
+        b->stepStartPose = b->objectPose();
+        b->owner().setPoses(b->stepStartPose, b->stepStartPose);
+        ++teleports;
+        for (ColliderProxy* trig : b->triggers)
+            trig->object->setWorldTransform(b->attachedWorldTransform(*trig));
+    }
+}
+
+void PhysicsWorldImpl::teleport(BulletBody& b, Vector3 position, Quaternion rotation) {
+    Transform& t = b.owner().transform();
+    t.setPosition(position);
+    t.setRotation(rotation);
+    detectTeleports();
+}
+
+// ---- The step ------------------------------------------------------------------------------
+
+void PhysicsWorldImpl::step(float dt) {
+    sync();
+    for (BulletBody* b : bodies_) {
+        b->stepStartPose = b->objectPose();
+        b->touched = false;
+        b->groundedWheels = 0;
+    }
+    stepWheels(dt);
+    prepareBodies(dt);
+    world_->stepSimulation(dt, 0, dt);
+    ++steps;
+    gatherTouches();
+    finishBodies(dt);
+    sweepCrossings();
+    for (BulletBody* b : bodies_) b->teleported = false;
+    deliver();
+}
+
+void PhysicsWorldImpl::stepWheels(float dt) {
+    for (WheelCollider* w : wheels_) w->probe();
+    for (WheelCollider* w : wheels_)
+        if (Rigidbody* rb = w->attachedRigidbody(); rb && rb->body() && w->isGrounded())
+            ++rb->body()->groundedWheels;
+    for (WheelCollider* w : wheels_) {
+        Rigidbody* rb = w->attachedRigidbody();
+        w->applyForces(dt, rb && rb->body() ? std::max(1, rb->body()->groundedWheels) : 1);
+    }
+}
+
+void PhysicsWorldImpl::prepareBodies(float dt) {
+    for (BulletBody* b : bodies_) {
+        btRigidBody& rb = b->rb();
+        const Rigidbody& o = b->owner();
+        const bool kinematic = o.isKinematic();
+        if (b->pendingPosition || b->pendingRotation) {
+            Pose pose = b->objectPose();
+            if (b->pendingPosition) pose.position = *b->pendingPosition;
+            if (b->pendingRotation) pose.rotation = *b->pendingRotation;
+            // A kinematic body sweeps to its target and so gets the speed of the move; a dynamic
+            // one is placed there.
+            b->setObjectPose(pose, !kinematic);
+            b->pendingPosition.reset();
+            b->pendingRotation.reset();
+            rb.activate(true);
+        }
+        if (kinematic || !rb.isActive()) {
+            b->forceBeforeStep.setZero();
+            continue;
+        }
+        rb.setLinearVelocity(rb.getLinearVelocity() / (1 + o.drag() * dt));
+        rb.setAngularVelocity(rb.getAngularVelocity() / (1 + o.angularDrag() * dt));
+        b->enforceRotationLocks();
+        b->forceBeforeStep = rb.getTotalForce();
+    }
+}
+
+void PhysicsWorldImpl::finishBodies(float dt) {
+    for (BulletBody* b : bodies_) {
+        btRigidBody& rb = b->rb();
+        const Rigidbody& o = b->owner();
+        if (!o.isKinematic() && rb.isActive() && !b->touched && b->groundedWheels == 0) {
+            // In free flight the position advances with the mean of the velocities at the
+            // start and the end of the step, which is exact under constant acceleration; the
+            // solver's own rule (end velocity only) overshoots a fall by half a step.
+            btVector3 accel = b->forceBeforeStep * rb.getInvMass() + rb.getGravity();
+            accel *= rb.getLinearFactor();
+            btTransform t = rb.getWorldTransform();
+            t.setOrigin(t.getOrigin() - accel * (0.5f * dt * dt));
+            rb.setWorldTransform(t);
+        }
+        b->enforceRotationLocks();
+        const Pose pose = b->objectPose();
+        Transform& tr = b->owner().transform();
+        tr.setPosition(pose.position);
+        tr.setRotation(pose.rotation);
+        b->watch.capture(tr);
+        Pose previous = b->teleported ? pose : b->stepStartPose;
+        b->owner().setPoses(previous, pose);
+        for (ColliderProxy* trig : b->triggers) {
+            trig->object->setWorldTransform(b->attachedWorldTransform(*trig));
+            world_->updateSingleAabb(trig->object.get());
+        }
+    }
+}
+
+// ---- Touches and notifications -----------------------------------------------------------
+
+ColliderProxy* PhysicsWorldImpl::proxyOf(const btCollisionObject* object, int childIndex) const {
+    if (!object) return nullptr;
+    if (object->getUserIndex() == ColliderProxy::OwnedByProxy)
+        return static_cast<ColliderProxy*>(object->getUserPointer());
+    if (object->getUserIndex() == ColliderProxy::OwnedByBody) {
+        auto* b = static_cast<BulletBody*>(object->getUserPointer());
+        if (childIndex >= 0 && childIndex < static_cast<int>(b->children.size()))
+            return b->children[childIndex];
+        if (b->children.size() == 1) return b->children[0];
+    }
+    return nullptr;
+}
+
+Collider* PhysicsWorldImpl::colliderOf(const btCollisionObject* object, int childIndex) const {
+    ColliderProxy* p = proxyOf(object, childIndex);
+    return p ? &p->owner() : nullptr;
+}
+
+void PhysicsWorldImpl::gatherTouches() {
+    std::unordered_map<std::uint64_t, Touch> touches;
+    const int count = dispatcher_->getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            ColliderProxy* a = proxyOf(m->getBody0(), pt.m_index0);
+            ColliderProxy* b = proxyOf(m->getBody1(), pt.m_index1);
+            if (!a || !b || a == b) continue;
+            Touch& t = touches[pairKey(a->serial(), b->serial())];
+            if (!t.a) {
+                t.a = a;
+                t.b = b;
+            }
+            const bool flipped = t.a != a;
+            t.distance = std::min(t.distance, pt.getDistance());
+            t.impulse += pt.getAppliedImpulse();
+            const btVector3 n = flipped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+            t.contacts.push_back(
+                {toEng(flipped ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA()), toEng(n),
+                 pt.getDistance()});
+        }
+    }
+    triggers_.beginStep();
+    collisions_.beginStep();
+    collisionInfos_.clear();
+    for (auto& [key, t] : touches) {
+        const bool trigger = t.a->isTrigger() || t.b->isTrigger();
+        if (trigger) {
+            if (!t.a->body && !t.b->body) continue;
+            const bool was = triggers_.wasTouching(t.a->serial(), t.b->serial());
+            if (t.distance < (was ? kTriggerHold : kTriggerStart))
+                triggers_.report(t.a->owner(), t.a->serial(), t.b->owner(), t.b->serial());
+            continue;
+        }
+        if (t.distance < kTouchHold) {
+            if (t.a->body) t.a->body->touched = true;
+            if (t.b->body) t.b->body->touched = true;
+        }
+        const bool dynamicSide = (t.a->body && !t.a->body->owner().isKinematic()) ||
+                                 (t.b->body && !t.b->body->owner().isKinematic());
+        if (!dynamicSide) continue;
+        const bool was = collisions_.wasTouching(t.a->serial(), t.b->serial());
+        if (t.distance < (was ? kTouchHold : kTouchStart)) {
+            if (!collisions_.report(t.a->owner(), t.a->serial(), t.b->owner(), t.b->serial()))
+                collisionInfos_.push_back(std::make_unique<CollisionInfo>(
+                    CollisionInfo{t.a->serial(), t.b->serial(), Ref<Collider>(&t.a->owner()),
+                                  Ref<Collider>(&t.b->owner()), t.impulse, t.contacts}));
+        }
+    }
+}
+
+void PhysicsWorldImpl::sweepCrossings() { crossings_.clear(); }
+
+void PhysicsWorldImpl::deliver() {
+    std::vector<PairTracker::Pair> enters, exits, starts, ends;
+    triggers_.endStep(enters, exits);
+    collisions_.endStep(starts, ends);
+    auto exit = [](Collider& self, Collider& other) {
+        forEachListener(self, [&](Component& c) { c.onTriggerExit(other); });
+    };
+    auto enter = [](Collider& self, Collider& other) {
+        forEachListener(self, [&](Component& c) { c.onTriggerEnter(other); });
+    };
+    for (auto& p : exits) {
+        // A destroyed collider leaves silently: there is nothing left to name in the call.
+        if (!p.a || !p.b) continue;
+        exit(*p.a, *p.b);
+        if (p.a && p.b) exit(*p.b, *p.a);
+    }
+    for (auto& p : enters) {
+        if (!p.a || !p.b) continue;
+        enter(*p.a, *p.b);
+        if (p.a && p.b) enter(*p.b, *p.a);
+    }
+    for (auto& c : crossings_) {
+        auto& p = c.pair;
+        if (p.a && p.b) enter(*p.a, *p.b);
+        if (p.a && p.b) enter(*p.b, *p.a);
+        if (p.a && p.b) exit(*p.a, *p.b);
+        if (p.a && p.b) exit(*p.b, *p.a);
+    }
+    // Collision starts, with what each side knows of the other.
+    std::vector<std::unique_ptr<CollisionInfo>> infos = std::move(collisionInfos_);
+    for (auto& p : starts) {
+        for (auto& info : infos) {
+            const bool same = (info->serialA == p.serialA && info->serialB == p.serialB) ||
+                              (info->serialA == p.serialB && info->serialB == p.serialA);
+            if (!same) continue;
+            if (info->a && info->b) deliverCollision(*info->a, *info->b, *info, false);
+            if (info->a && info->b) deliverCollision(*info->b, *info->a, *info, true);
+            break;
+        }
+    }
+}
+
+void PhysicsWorldImpl::deliverCollision(Collider& self, Collider& other, const CollisionInfo& info,
+                                        bool flip) {
+    Collision c;
+    c.collider = &other;
+    c.thisCollider = &self;
+    c.rigidbody = other.attachedRigidbody();
+    c.impulse = info.impulse;
+    const Vector3 at = info.contacts.empty() ? Vector3() : info.contacts[0].point;
+    Rigidbody* mine = self.attachedRigidbody();
+    const Vector3 vSelf = mine ? mine->getPointVelocity(at) : Vector3();
+    const Vector3 vOther = c.rigidbody ? c.rigidbody->getPointVelocity(at) : Vector3();
+    c.relativeVelocity = vOther - vSelf;
+    for (ContactPoint cp : info.contacts) {
+        if (flip) cp.normal = -cp.normal;
+        c.contacts.push_back(cp);
+    }
+    forEachListener(self, [&](Component& comp) { comp.onCollisionEnter(c); });
+}
+
+// ---- Ray casts -----------------------------------------------------------------------------
+
+namespace {
+
+struct RayFilter {
+    const PhysicsWorldImpl* world;
+    unsigned layerMask;
+    bool hitTriggers;
+    const BulletBody* ignore;
+
+    bool acceptObject(const btCollisionObject* o) const {
+        if (o->getUserIndex() == ColliderProxy::OwnedByBody) {
+            auto* b = static_cast<const BulletBody*>(o->getUserPointer());
+            return b != ignore && !b->children.empty();
+        }
+        if (o->getUserIndex() != ColliderProxy::OwnedByProxy) return false;
+        auto* p = static_cast<const ColliderProxy*>(o->getUserPointer());
+        if (ignore && p->body == ignore) return false;
+        if (p->isTrigger() && !hitTriggers) return false;
+        return layerIn(p->layer(), layerMask);
+    }
+    Collider* accept(const btCollisionObject* o,
+                     const btCollisionWorld::LocalShapeInfo* info) const {
+        const int child = info ? info->m_triangleIndex : -1;
+        const int index = o->getUserIndex() == ColliderProxy::OwnedByBody ? child : -1;
+        ColliderProxy* p = world->proxyOf(o, index);
+        if (!p || !layerIn(p->layer(), layerMask)) return nullptr;
+        return &p->owner();
+    }
+};
+
+class ClosestRay : public btCollisionWorld::ClosestRayResultCallback {
+  public:
+    ClosestRay(const btVector3& from, const btVector3& to, RayFilter filter)
+        : ClosestRayResultCallback(from, to), filter_(filter) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter_.acceptObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        Collider* c = filter_.accept(r.m_collisionObject, r.m_localShapeInfo);
+        if (!c) return m_closestHitFraction;
+        collider = c;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+    Collider* collider = nullptr;
+
+  private:
+    RayFilter filter_;
+};
+
+class AllRays : public btCollisionWorld::RayResultCallback {
+  public:
+    AllRays(const btVector3& from, const btVector3& to, RayFilter filter)
+        : from_(from), to_(to), filter_(filter) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter_.acceptObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        Collider* c = filter_.accept(r.m_collisionObject, r.m_localShapeInfo);
+        if (!c) return m_closestHitFraction;
+        m_collisionObject = r.m_collisionObject;
+        const btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                          : r.m_collisionObject->getWorldTransform().getBasis() *
+                                                r.m_hitNormalLocal;
+        RaycastHit hit;
+        hit.point = toEng(from_.lerp(to_, r.m_hitFraction));
+        hit.normal = toEng(n.normalized());
+        hit.distance = (to_ - from_).length() * r.m_hitFraction;
+        hit.collider = c;
+        hits.push_back(hit);
+        return m_closestHitFraction;  // keep looking beyond this hit
+    }
+    std::vector<RaycastHit> hits;
+
+  private:
+    btVector3 from_, to_;
+    RayFilter filter_;
+};
+
+}  // namespace
+
+bool PhysicsWorldImpl::raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                               RaycastHit* hit, unsigned layerMask, bool hitTriggers,
+                               const Rigidbody* ignore) {
+    const Vector3 dir = direction.normalized();
+    if (dir == Vector3::zero() || !(maxDistance > 0)) return false;
+    sync();
+    const float length = std::isfinite(maxDistance) ? maxDistance : 1e6f;
+    const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
+    ClosestRay cb(from, to, {this, layerMask, hitTriggers, ignore ? ignore->body() : nullptr});
+    world_->rayTest(from, to, cb);
+    if (!cb.hasHit() || !cb.collider) return false;
+    if (hit) {
+        hit->point = toEng(cb.m_hitPointWorld);
+        hit->normal = toEng(cb.m_hitNormalWorld.normalized());
+        hit->distance = length * cb.m_closestHitFraction;
+        hit->collider = cb.collider;
+    }
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorldImpl::raycastAll(Vector3 origin, Vector3 direction,
+                                                     float maxDistance, unsigned layerMask,
+                                                     bool hitTriggers) {
+    const Vector3 dir = direction.normalized();
+    if (dir == Vector3::zero() || !(maxDistance > 0)) return {};
+    sync();
+    const float length = std::isfinite(maxDistance) ? maxDistance : 1e6f;
+    const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
+    AllRays cb(from, to, {this, layerMask, hitTriggers, nullptr});
+    world_->rayTest(from, to, cb);
+    std::sort(cb.hits.begin(), cb.hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return cb.hits;
+}
+
+}  // namespace eng

@@ -1,0 +1,105 @@
+#pragma once
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/quaternion.h"
+#include "engine/math/vector3.h"
+#include "engine/physics/pair_tracker.h"
+#include "engine/physics/raycast_hit.h"
+
+namespace eng {
+
+class BulletBody;
+class Collider;
+class ColliderProxy;
+class Rigidbody;
+class WheelCollider;
+
+/// Everything behind PhysicsWorld: the simulation, the registered bodies, colliders and
+/// wheels, and the trigger and collision bookkeeping.
+class PhysicsWorldImpl {
+  public:
+    PhysicsWorldImpl();
+    ~PhysicsWorldImpl();
+
+    Vector3 gravity() const { return gravity_; }
+    void setGravity(Vector3 gravity);
+
+    void addBody(Rigidbody& body);
+    void removeBody(Rigidbody& body);
+    void addCollider(Collider& collider);
+    void removeCollider(Collider& collider);
+    void colliderChanged(Collider& collider);
+    void bodyChanged(Rigidbody& body);
+    void addWheel(WheelCollider& wheel);
+    void removeWheel(WheelCollider& wheel);
+
+    /// Brings the simulation up to date with the scene: new and removed colliders, shapes,
+    /// moved static colliders and teleported bodies.
+    void sync();
+    void step(float dt);
+    /// Places a body (and its transform) at once.
+    void teleport(BulletBody& body, Vector3 position, Quaternion rotation);
+    void forgetPairs() {
+        triggers_.clear();
+        collisions_.clear();
+    }
+
+    bool raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit,
+                 unsigned layerMask, bool hitTriggers, const Rigidbody* ignore);
+    std::vector<RaycastHit> raycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                       unsigned layerMask, bool hitTriggers);
+    /// The collider behind a collision object (and compound child index), or nullptr.
+    Collider* colliderOf(const btCollisionObject* object, int childIndex) const;
+    ColliderProxy* proxyOf(const btCollisionObject* object, int childIndex) const;
+
+    std::int64_t steps = 0;
+    std::int64_t teleports = 0;
+
+  private:
+    struct Touch;
+    void place(ColliderProxy& proxy);
+    void unplace(ColliderProxy& proxy);
+    void placeStandalone(ColliderProxy& proxy, BulletBody* body);
+    void rebuildBody(BulletBody& body);
+    void addBodyToWorld(BulletBody& body);
+    void removeBodyFromWorld(BulletBody& body);
+    BulletBody* resolveBody(const Collider& collider) const;
+    void followStatics();
+    void detectTeleports();
+    void prepareBodies(float dt);
+    void stepWheels(float dt);
+    void finishBodies(float dt);
+    void gatherTouches();
+    void sweepCrossings();
+    void deliver();
+    struct CollisionInfo;
+    void deliverCollision(Collider& self, Collider& other, const CollisionInfo& info, bool flip);
+
+    Vector3 gravity_{0, -9.81f, 0};
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+    std::vector<BulletBody*> bodies_;
+    std::vector<ColliderProxy*> colliders_;
+    std::vector<WheelCollider*> wheels_;
+    bool attachmentsDirty_ = true;
+    bool anyColliderDirty_ = true;
+    int nextSerial_ = 1;
+
+    PairTracker triggers_;
+    PairTracker collisions_;
+    struct Crossing {
+        PairTracker::Pair pair;
+    };
+    std::vector<Crossing> crossings_;
+    std::vector<std::unique_ptr<CollisionInfo>> collisionInfos_;
+};
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+#include "engine/physics/sphere_collider.h"
+
+#include "engine/serialize/component_registry.h"
+#include "engine/serialize/fields.h"
+
+namespace eng {
+
+TJ_REGISTER_COMPONENT(SphereCollider);
+
+void SphereCollider::setCenter(Vector3 local) {
+    center_ = local;
+    geometryChanged();
+}
+
+void SphereCollider::setRadius(float radius) {
+    radius_ = radius;
+    geometryChanged();
+}
+
+ColliderGeometry SphereCollider::geometry() const {
+    ColliderGeometry g;
+    g.kind = ColliderGeometry::Kind::Sphere;
+    g.center = center_;
+    g.radius = radius_;
+    return g;
+}
+
+void SphereCollider::reflect(FieldVisitor& v) {
+    Collider::reflect(v);
+    field(v, "center", center_);
+    field(v, "radius", radius_);
+}
+
+}  // namespace eng
