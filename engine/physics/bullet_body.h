@@ -1,6 +1,7 @@
 #pragma once
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -58,7 +59,19 @@ class BulletBody {
     int wheelCount = 0;
     int groundedWheels = 0;
     btVector3 forceBeforeStep{0, 0, 0};
+    /// Velocity before the solver ran in the last step (the speed of an impact).
+    btVector3 linearBeforeStep{0, 0, 0}, angularBeforeStep{0, 0, 0};
     Pose stepStartPose;
+    /// Where collision detection saw the body in the last step and in the step before.
+    btTransform detected = btTransform::getIdentity();
+    btTransform detectedBefore = btTransform::getIdentity();
+    bool detectedTwice = false;
+    std::int64_t stepsDetected = 0;
+
+    /// Velocity of a world point before the last step's solver, metres per second.
+    btVector3 velocityBeforeStep(const btVector3& point) const {
+        return linearBeforeStep + angularBeforeStep.cross(point - detected.getOrigin());
+    }
 
   private:
     Rigidbody* owner_;

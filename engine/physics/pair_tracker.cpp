@@ -33,6 +33,11 @@ bool PairTracker::wasTouching(int serialA, int serialB) const {
     return it != pairs_.end() && !it->second.isNew;
 }
 
+bool PairTracker::reportedNow(int serialA, int serialB) const {
+    auto it = pairs_.find(key(serialA, serialB));
+    return it != pairs_.end() && it->second.seen;
+}
+
 void PairTracker::endStep(std::vector<Pair>& began, std::vector<Pair>& ended) {
     began.clear();
     ended.clear();

@@ -26,6 +26,8 @@ class PairTracker {
     bool report(Collider& a, int serialA, Collider& b, int serialB);
     /// Whether the pair was touching in the last step (without reporting it).
     bool wasTouching(int serialA, int serialB) const;
+    /// Whether the pair has been reported in this step.
+    bool reportedNow(int serialA, int serialB) const;
     /// Ends the step: pairs reported for the first time, and known pairs not reported again
     /// (removed), each in the order the pairs began.
     void endStep(std::vector<Pair>& began, std::vector<Pair>& ended);

@@ -89,6 +89,7 @@ struct PhysicsWorldImpl::CollisionInfo {
     int serialA = 0, serialB = 0;
     Ref<Collider> a, b;
     float impulse = 0;
+    Vector3 relativeVelocity;            // of b against a, before the solver ran
     std::vector<ContactPoint> contacts;  // normals from b towards a
 };
 
@@ -346,6 +347,16 @@ void PhysicsWorldImpl::step(float dt) {
     }
     stepWheels(dt);
     prepareBodies(dt);
+    for (BulletBody* b : bodies_) {
+        // Overlaps are found where the bodies stand when the step begins; crossings are looked
+        // for along the way from the last such place.
+        b->detectedTwice = b->inWorld && !b->teleported && b->stepsDetected > 0;
+        b->detectedBefore = b->detected;
+        b->detected = b->rb().getWorldTransform();
+        ++b->stepsDetected;
+        b->linearBeforeStep = b->rb().getLinearVelocity();
+        b->angularBeforeStep = b->rb().getAngularVelocity();
+    }
     world_->stepSimulation(dt, 0, dt);
     ++steps;
     gatherTouches();
@@ -378,6 +389,7 @@ void PhysicsWorldImpl::prepareBodies(float dt) {
             // A kinematic body sweeps to its target and so gets the speed of the move; a dynamic
             // one is placed there.
             b->setObjectPose(pose, !kinematic);
+            if (!kinematic) b->teleported = true;  // placed, not moved through the scene
             b->pendingPosition.reset();
             b->pendingRotation.reset();
             rb.activate(true);
@@ -442,6 +454,13 @@ Collider* PhysicsWorldImpl::colliderOf(const btCollisionObject* object, int chil
     return p ? &p->owner() : nullptr;
 }
 
+Vector3 PhysicsWorldImpl::impactVelocity(const Touch& t) const {
+    const btVector3 at = t.contacts.empty() ? btVector3(0, 0, 0) : toBt(t.contacts[0].point);
+    const btVector3 va = t.a->body ? t.a->body->velocityBeforeStep(at) : btVector3(0, 0, 0);
+    const btVector3 vb = t.b->body ? t.b->body->velocityBeforeStep(at) : btVector3(0, 0, 0);
+    return toEng(vb - va);
+}
+
 void PhysicsWorldImpl::gatherTouches() {
     std::unordered_map<std::uint64_t, Touch> touches;
     const int count = dispatcher_->getNumManifolds();
@@ -488,14 +507,68 @@ void PhysicsWorldImpl::gatherTouches() {
         const bool was = collisions_.wasTouching(t.a->serial(), t.b->serial());
         if (t.distance < (was ? kTouchHold : kTouchStart)) {
             if (!collisions_.report(t.a->owner(), t.a->serial(), t.b->owner(), t.b->serial()))
-                collisionInfos_.push_back(std::make_unique<CollisionInfo>(
-                    CollisionInfo{t.a->serial(), t.b->serial(), Ref<Collider>(&t.a->owner()),
-                                  Ref<Collider>(&t.b->owner()), t.impulse, t.contacts}));
+                collisionInfos_.push_back(std::make_unique<CollisionInfo>(CollisionInfo{
+                    t.a->serial(), t.b->serial(), Ref<Collider>(&t.a->owner()),
+                    Ref<Collider>(&t.b->owner()), t.impulse, impactVelocity(t), t.contacts}));
         }
     }
 }
 
-void PhysicsWorldImpl::sweepCrossings() { crossings_.clear(); }
+namespace {
+
+/// Collects the trigger volumes a moving shape sweeps through, not those of its own body.
+class TriggerSweep : public btCollisionWorld::ConvexResultCallback {
+  public:
+    explicit TriggerSweep(const BulletBody* self) : self_(self) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() != ColliderProxy::OwnedByProxy) return false;
+        auto* p = static_cast<const ColliderProxy*>(o->getUserPointer());
+        return p->isTrigger() && p->body != self_;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        auto* p = static_cast<ColliderProxy*>(r.m_hitCollisionObject->getUserPointer());
+        if (std::find(hits.begin(), hits.end(), p) == hits.end()) hits.push_back(p);
+        return m_closestHitFraction;  // keep looking further along the sweep
+    }
+    std::vector<ColliderProxy*> hits;
+
+  private:
+    const BulletBody* self_;
+};
+
+}  // namespace
+
+void PhysicsWorldImpl::sweepCrossings() {
+    crossings_.clear();
+    for (BulletBody* b : bodies_) {
+        if (!b->detectedTwice || b->children.empty()) continue;
+        const btVector3 path = b->detected.getOrigin() - b->detectedBefore.getOrigin();
+        const btScalar moved = path.length();
+        if (moved <= 0) continue;
+        for (ColliderProxy* child : b->children) {
+            auto* convex = dynamic_cast<btConvexShape*>(child->shape());
+            if (!convex) continue;
+            // Only a move longer than half the shape's thinnest side can skip over a volume
+            // between two looks; shorter moves are seen by the overlap test.
+            btVector3 lo, hi;
+            convex->getAabb(btTransform::getIdentity(), lo, hi);
+            const btVector3 extent = hi - lo;
+            if (moved < 0.5f * std::min({extent.x(), extent.y(), extent.z()})) continue;
+            const btTransform local = b->childTransform(*child);
+            TriggerSweep sweep(b);
+            world_->convexSweepTest(convex, b->detectedBefore * local, b->detected * local, sweep);
+            for (ColliderProxy* trig : sweep.hits) {
+                if (triggers_.reportedNow(child->serial(), trig->serial()) ||
+                    triggers_.wasTouching(child->serial(), trig->serial()))
+                    continue;
+                crossings_.push_back(
+                    {{Ref<Collider>(&child->owner()), Ref<Collider>(&trig->owner()),
+                      child->serial(), trig->serial(), 0}});
+            }
+        }
+    }
+}
 
 void PhysicsWorldImpl::deliver() {
     std::vector<PairTracker::Pair> enters, exits, starts, ends;
@@ -546,11 +619,7 @@ void PhysicsWorldImpl::deliverCollision(Collider& self, Collider& other, const C
     c.thisCollider = &self;
     c.rigidbody = other.attachedRigidbody();
     c.impulse = info.impulse;
-    const Vector3 at = info.contacts.empty() ? Vector3() : info.contacts[0].point;
-    Rigidbody* mine = self.attachedRigidbody();
-    const Vector3 vSelf = mine ? mine->getPointVelocity(at) : Vector3();
-    const Vector3 vOther = c.rigidbody ? c.rigidbody->getPointVelocity(at) : Vector3();
-    c.relativeVelocity = vOther - vSelf;
+    c.relativeVelocity = flip ? -info.relativeVelocity : info.relativeVelocity;
     for (ContactPoint cp : info.contacts) {
         if (flip) cp.normal = -cp.normal;
         c.contacts.push_back(cp);

@@ -74,6 +74,7 @@ class PhysicsWorldImpl {
     void stepWheels(float dt);
     void finishBodies(float dt);
     void gatherTouches();
+    Vector3 impactVelocity(const Touch& t) const;
     void sweepCrossings();
     void deliver();
     struct CollisionInfo;
