@@ -1,0 +1,335 @@
+#pragma once
+
+// GLSL 3.30 sources of the OpenGL renderer. Colours are used as they are (no gamma
+// conversion), as the game's colours were chosen on screen.
+namespace eng::glsl {
+
+// The sky's colour in a world direction; shared by the sky and the water's reflection.
+inline constexpr const char* kSkyFunction = R"(
+uniform vec4 uSkyColor;
+uniform vec4 uHorizonColor;
+uniform vec4 uGroundColor;
+uniform vec3 uSunDirection;   // the way the sunlight travels
+uniform vec3 uSunColor;
+uniform float uSunSize;       // radians, 0 for no disk
+uniform int uFogMode;         // 0 none, 1 linear, 2 exponential, 3 exponential squared
+uniform vec4 uFogColor;
+uniform vec3 uFogParams;      // density, start, end
+
+vec3 skyColor(vec3 dir) {
+    float y = dir.y;
+    vec3 up = mix(uHorizonColor.rgb, uSkyColor.rgb, pow(clamp(y, 0.0, 1.0), 0.6));
+    vec3 down = mix(uHorizonColor.rgb, uGroundColor.rgb, pow(clamp(-y * 4.0, 0.0, 1.0), 0.5));
+    vec3 color = y >= 0.0 ? up : down;
+    vec3 toSun = -uSunDirection;
+    float facing = dot(dir, toSun);
+    if (uSunSize > 0.0 && length(uSunColor) > 0.0) {
+        float edge = cos(uSunSize);
+        float disk = smoothstep(edge, mix(edge, 1.0, 0.3), facing);
+        float glow = pow(max(facing, 0.0), 48.0) * 0.35;
+        vec3 sun = min(uSunColor, vec3(1.0)) * 0.5 + vec3(0.5);
+        color = mix(color, sun, clamp(disk + glow, 0.0, 1.0) * step(0.0, y + 0.02));
+    }
+    if (uFogMode != 0) color = mix(color, uFogColor.rgb, exp(-abs(y) * 10.0));
+    return color;
+}
+
+float fogAmount(float dist) {
+    if (uFogMode == 1) return clamp((dist - uFogParams.y) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
+    if (uFogMode == 2) return 1.0 - exp(-uFogParams.x * dist);
+    if (uFogMode == 3) { float d = uFogParams.x * dist; return 1.0 - exp(-d * d); }
+    return 0.0;
+}
+)";
+
+// Lights of lit surfaces: the sun with its shadow, hemisphere ambient, point and spot lamps.
+inline constexpr const char* kLightingFunction = R"(
+uniform vec3 uCameraPosition;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform int uLightCount;
+uniform vec4 uLightPosition[8];   // xyz, w = range
+uniform vec4 uLightColor[8];      // rgb times intensity, w = cosine of the spot's half angle (-2 for a point light)
+uniform vec4 uLightDirection[8];  // xyz for spots
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform float uShadowTexel;
+
+float sunShadow(vec3 worldPos, vec3 normal) {
+    if (uShadows == 0) return 1.0;
+    // Pushed off the surface along its normal against shadow acne.
+    vec4 p = uShadowMatrix * vec4(worldPos + normal * uShadowTexel * 1.5, 1.0);
+    vec3 c = p.xyz / p.w;
+    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    float sum = 0.0;
+    float o = 1.0 / float(textureSize(uShadowMap, 0).x);
+    sum += texture(uShadowMap, vec3(c.xy + vec2(-o, -o), c.z - 0.0015));
+    sum += texture(uShadowMap, vec3(c.xy + vec2( o, -o), c.z - 0.0015));
+    sum += texture(uShadowMap, vec3(c.xy + vec2(-o,  o), c.z - 0.0015));
+    sum += texture(uShadowMap, vec3(c.xy + vec2( o,  o), c.z - 0.0015));
+    return sum * 0.25;
+}
+
+vec3 lightSurface(vec3 base, vec3 worldPos, vec3 n, float receiveShadows) {
+    vec3 toSun = -uSunDirection;
+    float ndl = max(dot(n, toSun), 0.0);
+    float shadow = receiveShadows > 0.5 ? sunShadow(worldPos, n) : 1.0;
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 v = normalize(uCameraPosition - worldPos);
+    vec3 h = normalize(toSun + v);
+    float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.12 * ndl * shadow;
+    vec3 light = ambient + uSunColor * (ndl * shadow);
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 d = uLightPosition[i].xyz - worldPos;
+        float dist = length(d);
+        vec3 l = d / max(dist, 0.0001);
+        float fall = clamp(1.0 - dist / max(uLightPosition[i].w, 0.001), 0.0, 1.0);
+        fall *= fall;
+        if (uLightColor[i].w > -1.5) {
+            float c = dot(-l, uLightDirection[i].xyz);
+            fall *= smoothstep(uLightColor[i].w, mix(uLightColor[i].w, 1.0, 0.2), c);
+        }
+        light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * fall);
+    }
+    return base * light + uSunColor * spec;
+}
+)";
+
+// The per-instance model matrix that the mesh, shadow and water vertex shaders start with.
+inline constexpr const char* kInstanceModel = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+mat4 instanceModel() { return mat4(iModel0, iModel1, iModel2, iModel3); }
+)";
+
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iEmission;
+layout(location = 10) in vec4 iParams;   // tiling, unlit, receives shadows
+uniform mat4 uViewProjection;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+out vec3 vEmission;
+out vec2 vFlags;
+void main() {
+    mat4 model = instanceModel();
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vColor = aColor * iColor;
+    vUv = aUv * iParams.x;
+    vEmission = iEmission.rgb;
+    vFlags = iParams.yz;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kMeshFragmentMain = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in vec3 vEmission;
+in vec2 vFlags;
+uniform sampler2D uTexture;
+uniform int uHasTexture;
+out vec4 fragColor;
+void main() {
+    vec4 base = vColor;
+    if (uHasTexture == 1) base *= texture(uTexture, vUv);
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 color = vFlags.x > 0.5 ? base.rgb : lightSurface(base.rgb, vWorldPos, n, vFlags.y);
+    color += vEmission;
+    color = mix(color, uFogColor.rgb, fogAmount(distance(uCameraPosition, vWorldPos)));
+    fragColor = vec4(color, base.a);
+}
+)";
+
+inline constexpr const char* kShadowVertex = R"(
+uniform mat4 uViewProjection;
+void main() {
+    gl_Position = uViewProjection * (instanceModel() * vec4(aPosition, 1.0));
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+// A triangle that covers the screen, for the sky and the picture passes.
+inline constexpr const char* kFullScreenVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragmentMain = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;  // without the camera's position
+out vec4 fragColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w);
+    fragColor = vec4(skyColor(dir), 1.0);
+}
+)";
+
+inline constexpr const char* kWaterVertex = R"(
+uniform mat4 uViewProjection;
+uniform float uTime;
+uniform float uWaveHeight;
+uniform float uWaveLength;
+uniform float uWaveSpeed;
+out vec3 vWorldPos;
+out vec3 vNormal;
+
+// Three crossing swells; returns the height and its slope along x and z.
+vec3 waves(vec2 p) {
+    vec3 sum = vec3(0.0);
+    vec2 dirs[3] = vec2[3](vec2(1.0, 0.3), vec2(-0.4, 1.0), vec2(0.7, -0.8));
+    float scales[3] = float[3](1.0, 0.63, 0.41);
+    for (int i = 0; i < 3; ++i) {
+        vec2 d = normalize(dirs[i]);
+        float k = 6.2831853 / (uWaveLength * scales[i]);
+        float a = uWaveHeight * 0.5 * scales[i] / 1.6;
+        float phase = k * (dot(d, p) - uWaveSpeed * uTime * sqrt(scales[i]));
+        sum.x += a * sin(phase);
+        sum.yz += a * k * cos(phase) * d;
+    }
+    return sum;
+}
+
+void main() {
+    mat4 model = instanceModel();
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 w = waves(world.xz);
+    world.y += w.x;
+    vWorldPos = world.xyz;
+    vNormal = normalize(vec3(-w.y, 1.0, -w.z));
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kWaterFragmentMain = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+uniform vec3 uCameraPosition;
+uniform vec3 uAmbientSky;
+uniform vec4 uShallowColor;
+uniform vec4 uDeepColor;
+uniform float uOpacity;
+uniform float uTime;
+out vec4 fragColor;
+void main() {
+    // Small ripples on top of the swells catch the sun.
+    vec2 p = vWorldPos.xz;
+    vec3 ripple = vec3(sin(p.x * 1.7 + uTime * 1.9) + sin(p.y * 2.3 - uTime * 1.3),
+                       0.0,
+                       cos(p.y * 1.9 + uTime * 1.6) + cos((p.x + p.y) * 1.1 - uTime)) * 0.04;
+    vec3 n = normalize(vNormal + ripple);
+    vec3 toEye = uCameraPosition - vWorldPos;
+    float dist = length(toEye);
+    vec3 v = toEye / max(dist, 0.0001);
+    float facing = max(dot(n, v), 0.0);
+    float fresnel = 0.04 + 0.96 * pow(1.0 - facing, 5.0);
+    vec3 reflected = skyColor(reflect(-v, n));
+    vec3 body = mix(uDeepColor.rgb, uShallowColor.rgb, facing * 0.6);
+    vec3 toSun = -uSunDirection;
+    body *= uAmbientSky * 0.6 + uSunColor * max(dot(n, toSun), 0.0) * 0.6;
+    vec3 color = mix(body, reflected, fresnel);
+    float glint = pow(max(dot(reflect(-v, n), toSun), 0.0), 240.0);
+    color += uSunColor * glint * 1.5;
+    color = mix(color, uFogColor.rgb, fogAmount(dist));
+    fragColor = vec4(color, mix(uOpacity, 1.0, fresnel));
+}
+)";
+
+inline constexpr const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iCenterSize;   // world position and size
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorldPos;
+void main() {
+    vec3 world = iCenterSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * iCenterSize.w;
+    vUv = aCorner + vec2(0.5);
+    vColor = iColor;
+    vWorldPos = world;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragmentMain = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorldPos;
+uniform sampler2D uTexture;
+uniform int uHasTexture;
+uniform vec3 uCameraPosition;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (uHasTexture == 1) c *= texture(uTexture, vUv);
+    else c.a *= smoothstep(0.5, 0.15, length(vUv - vec2(0.5)));
+    c.rgb = mix(c.rgb, uFogColor.rgb, fogAmount(distance(uCameraPosition, vWorldPos)));
+    fragColor = c;
+}
+)";
+
+// Copies a picture, taking four taps around each pixel (blur iterations and down/upsizing).
+inline constexpr const char* kBlurFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform sampler2D uSource;
+uniform vec2 uTexel;     // one source pixel in texture coordinates
+uniform float uOffset;   // in source pixels
+out vec4 fragColor;
+void main() {
+    vec2 uv = vNdc * 0.5 + 0.5;
+    vec2 o = uTexel * uOffset;
+    fragColor = 0.25 * (texture(uSource, uv + vec2(-o.x, -o.y)) + texture(uSource, uv + vec2(o.x, -o.y)) +
+                        texture(uSource, uv + vec2(-o.x, o.y)) + texture(uSource, uv + vec2(o.x, o.y)));
+}
+)";
+
+inline constexpr const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;   // screen pixels, origin top left
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreenSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreenSize.y * 2.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+}  // namespace eng::glsl

@@ -1,0 +1,20 @@
+#include "engine/render/mesh_renderer.h"
+
+#include "engine/render/render_system.h"
+#include "engine/serialize/component_registry.h"
+#include "engine/serialize/fields.h"
+
+namespace eng {
+
+TJ_REGISTER_COMPONENT(MeshRenderer);
+
+void MeshRenderer::reflect(FieldVisitor& v) {
+    TJ_FIELD(v, material);
+    TJ_FIELD(v, castShadows);
+    TJ_FIELD(v, receiveShadows);
+}
+
+void MeshRenderer::onEnable() { RenderSystem::enrollCurrent(*this); }
+void MeshRenderer::onDisable() { RenderSystem::withdrawCurrent(*this); }
+
+}  // namespace eng

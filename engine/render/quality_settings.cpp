@@ -1,0 +1,56 @@
+#include "engine/render/quality_settings.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+
+const std::vector<QualityLevel>& levels() {
+    static const std::vector<QualityLevel> all = [] {
+        QualityLevel fastest;
+        fastest.name = "Fastest";
+        fastest.pixelLightCount = 1;
+        QualityLevel simple;
+        simple.name = "Simple";
+        QualityLevel good;
+        good.name = "Good";
+        good.antiAliasing = 4;
+        good.shadows = true;
+        good.shadowResolution = 2048;
+        good.shadowDistance = 80;
+        good.pixelLightCount = 8;
+        return std::vector<QualityLevel>{fastest, simple, good};
+    }();
+    return all;
+}
+
+constexpr int kStartLevel = 2;
+int g_level = kStartLevel;
+QualityLevel g_current = levels()[kStartLevel];
+
+}  // namespace
+
+int QualitySettings::getQualityLevel() { return g_level; }
+
+void QualitySettings::setQualityLevel(int index, bool applyExpensiveChanges) {
+    g_level = std::clamp(index, 0, static_cast<int>(levels().size()) - 1);
+    int antiAliasing = g_current.antiAliasing;
+    g_current = levels()[g_level];
+    if (!applyExpensiveChanges) g_current.antiAliasing = antiAliasing;
+}
+
+std::vector<std::string> QualitySettings::names() {
+    std::vector<std::string> out;
+    for (const QualityLevel& level : levels()) out.push_back(level.name);
+    return out;
+}
+
+const QualityLevel& QualitySettings::current() { return g_current; }
+
+void QualitySettings::reset() {
+    g_level = kStartLevel;
+    g_current = levels()[kStartLevel];
+}
+
+}  // namespace eng

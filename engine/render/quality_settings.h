@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace eng {
+
+/// What one quality level draws.
+struct QualityLevel {
+    std::string name;
+    /// Samples per pixel of anti-aliasing (1 for none).
+    int antiAliasing = 1;
+    bool shadows = false;
+    /// Side of the shadow map, pixels.
+    int shadowResolution = 1024;
+    /// How far from the camera shadows reach, world units.
+    float shadowDistance = 60;
+    /// Point and spot lights used per frame (the brightest near the camera first).
+    int pixelLightCount = 4;
+};
+
+/// The graphics quality levels: 0 "Fastest", 1 "Simple" (no anti-aliasing, no shadows) and
+/// 2 "Good" (4x anti-aliasing, sun shadows). The game picks 1 or 2 by the device's memory.
+class QualitySettings {
+  public:
+    static int getQualityLevel();
+    /// Selects a level (clamped to the known ones). The expensive settings (anti-aliasing)
+    /// change only when applyExpensiveChanges is true; otherwise they keep their old value
+    /// until a later change applies them.
+    static void setQualityLevel(int index, bool applyExpensiveChanges = true);
+    static std::vector<std::string> names();
+    /// The settings in effect now.
+    static const QualityLevel& current();
+    /// Back to the start-up level (2, "Good"); for tests.
+    static void reset();
+};
+
+}  // namespace eng

@@ -1,0 +1,165 @@
+#include "engine/render/render_benchmark.h"
+
+#include <epoxy/gl.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitive.h"
+#include "engine/render/quality_settings.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_system.h"
+#include "engine/render/window.h"
+#include "engine/ui/ui_painter.h"
+
+namespace eng {
+
+namespace {
+
+double peakMemoryMB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void buildScene(int boxes) {
+    GameObject& sun = GameObject::create("Sun");
+    sun.transform().setEulerAngles({50, -30, 0});
+    Light& light = sun.addComponent<Light>();
+    light.intensity = 1.0f;
+    light.shadows = true;
+
+    GameObject& settings = GameObject::create("RenderSettings");
+    RenderSettings& env = settings.addComponent<RenderSettings>();
+    env.fog = true;
+    env.fogDensity = 0.006f;
+
+    GameObject& ground = GameObject::create("Ground");
+    auto& plane = ground.addComponent<Primitive>();
+    plane.shape = PrimitiveShape::Plane;
+    plane.size = {400, 1, 400};
+    ground.addComponent<MeshRenderer>().material.color = {0.45f, 0.55f, 0.35f, 1};
+
+    const int columns = static_cast<int>(std::ceil(std::sqrt(boxes * 1.25)));
+    for (int i = 0; i < boxes; ++i) {
+        GameObject& box = GameObject::create("Box");
+        int col = i % columns, row = i / columns;
+        float height = 0.5f + static_cast<float>((i * 7) % 5) * 0.4f;
+        box.transform().setPosition({(col - columns / 2) * 3.0f, height * 0.5f, row * 3.0f});
+        box.transform().setEulerAngles({0, static_cast<float>((i * 37) % 90), 0});
+        box.transform().setLocalScale({1.2f, height, 1.2f});
+        box.addComponent<Primitive>();
+        float hue = static_cast<float>(i % 12) / 12.0f;
+        box.addComponent<MeshRenderer>().material.color = {
+            0.4f + 0.6f * hue, 0.3f + 0.4f * (1 - hue), 0.5f + 0.5f * std::sin(hue * 6.28f), 1};
+    }
+}
+
+void drawWidgets(UiPainter& painter, int widgets, int frame) {
+    const int labels = widgets * 3 / 10;
+    for (int i = 0; i < widgets; ++i) {
+        float x = 20.0f + static_cast<float>(i % 10) * 124.0f;
+        float y = 20.0f + static_cast<float>(i / 10) * 66.0f;
+        ScreenRect rect{x, y, 116, 56};
+        if (i < labels) {
+            painter.text(rect, "Speed " + std::to_string((frame + i) % 300) + " km/h", 18,
+                         Color::white(), TextAlign::MiddleCenter);
+        } else {
+            auto fill = static_cast<FillMethod>(i % 4);
+            float amount = static_cast<float>((frame + i * 5) % 100) / 100.0f;
+            painter.image(rect, {0.1f, 0.2f + 0.005f * i, 0.6f, 0.7f}, nullptr, fill, amount);
+        }
+    }
+}
+
+double percentile(std::vector<double> values, double share) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    auto index =
+        static_cast<std::size_t>(std::ceil(share * static_cast<double>(values.size()))) - 1;
+    return values[std::min(index, values.size() - 1)];
+}
+
+}  // namespace
+
+RenderBenchmarkResult runRenderBenchmark(const RenderBenchmarkOptions& options) {
+    RenderBenchmarkResult result;
+    Window window;
+    WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.title = "Tidejump render benchmark";
+    windowOptions.vsync = false;
+    if (!window.open(windowOptions, result.error)) return result;
+
+    struct QualityRestore {
+        int level = QualitySettings::getQualityLevel();
+        ~QualityRestore() { QualitySettings::setQualityLevel(level); }
+    } restore;
+    QualitySettings::setQualityLevel(options.qualityLevel);
+    {
+        Engine engine;
+        RenderSystem& render = engine.system<RenderSystem>();
+        auto renderer = GlRenderer::create(window, result.error);
+        if (!renderer) return result;
+        render.setBackend(std::move(renderer));
+        buildScene(options.boxes);
+        GameObject& cameraObject = GameObject::create("Main Camera");
+        cameraObject.setTag("MainCamera");
+        cameraObject.addComponent<Camera>().farClipPlane = 400;
+        int frame = 0;
+        render.addUiPass([&](UiPainter& painter) { drawWidgets(painter, options.widgets, frame); });
+
+        std::vector<double> times;
+        const int total = options.warmupFrames + options.frames;
+        for (frame = 0; frame < total; ++frame) {
+            // A slow sweep, so that nothing is drawn twice from the same place.
+            float angle = static_cast<float>(frame) * 0.2f;
+            cameraObject.transform().setPosition({std::sin(angle * 0.05f) * 30.0f, 14, -30});
+            cameraObject.transform().setEulerAngles({18, angle * 0.3f - 20, 0});
+            auto start = std::chrono::steady_clock::now();
+            engine.runFrame(1.0f / 60.0f);
+            glFinish();
+            auto end = std::chrono::steady_clock::now();
+            window.pollEvents(nullptr);
+            if (frame >= options.warmupFrames)
+                times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        }
+        result.frames = static_cast<int>(times.size());
+        result.medianMs = percentile(times, 0.5);
+        result.p99Ms = percentile(times, 0.99);
+        double sum = 0;
+        for (double t : times) sum += t;
+        result.meanMs = times.empty() ? 0 : sum / static_cast<double>(times.size());
+        result.drawCalls = render.stats().drawCalls;
+        result.triangles = render.stats().triangles;
+        result.ok = render.stats().errors == 0;
+        if (!result.ok) result.error = "OpenGL reported errors while drawing";
+    }
+    result.peakMemoryMB = peakMemoryMB();
+    return result;
+}
+
+std::string describe(const RenderBenchmarkResult& r, const RenderBenchmarkOptions& o) {
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "render benchmark: %d boxes, %d widgets, %dx%d, quality %d, %d frames: "
+                  "median %.2f ms, p99 %.2f ms, mean %.2f ms, peak memory %.1f MB, "
+                  "%d draw calls, %d triangles",
+                  o.boxes, o.widgets, o.width, o.height, o.qualityLevel, r.frames, r.medianMs,
+                  r.p99Ms, r.meanMs, r.peakMemoryMB, r.drawCalls, r.triangles);
+    return line;
+}
+
+}  // namespace eng

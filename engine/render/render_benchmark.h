@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+
+namespace eng {
+
+struct RenderBenchmarkOptions {
+    int width = 1280;
+    int height = 720;
+    int boxes = 2000;
+    int widgets = 100;
+    int warmupFrames = 30;
+    int frames = 300;
+    int qualityLevel = 2;
+};
+
+struct RenderBenchmarkResult {
+    bool ok = false;
+    /// Why it could not run (no display), one line.
+    std::string error;
+    int frames = 0;
+    /// Wall time per frame (engine frame, drawing, swap), milliseconds.
+    double medianMs = 0;
+    double p99Ms = 0;
+    double meanMs = 0;
+    /// Largest resident memory of the process so far, megabytes.
+    double peakMemoryMB = 0;
+    int drawCalls = 0;
+    int triangles = 0;
+};
+
+/// Opens a window and draws a fixture of lit boxes on a ground plane under a moving camera,
+/// with a sky, fog, sun shadows (quality 2) and interface widgets (images with fills and text
+/// labels) on top, and times each frame. Needs a display (Xvfb will do).
+RenderBenchmarkResult runRenderBenchmark(const RenderBenchmarkOptions& options = {});
+/// The figures in one line, e.g. "render benchmark: 2000 boxes, 100 widgets, 1280x720: ...".
+std::string describe(const RenderBenchmarkResult& result, const RenderBenchmarkOptions& options);
+
+}  // namespace eng

@@ -1,0 +1,89 @@
+#include "engine/render/texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/resources.h"
+#include "engine/render/png_file.h"
+#include "engine/serialize/asset_ref.h"
+
+namespace eng {
+
+namespace {
+
+std::uint8_t toByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// Scene files name textures by their path under content/.
+std::shared_ptr<void> loadContentTexture(const std::string& path, std::string& error) {
+    std::filesystem::path file = Resources::path(path);
+    if (file.empty()) {
+        error = "texture path '" + path + "' is not inside the content folder";
+        return nullptr;
+    }
+    return Texture::loadPng(file, error);
+}
+
+[[maybe_unused]] const bool registered = [] {
+    AssetLoaders::add(typeid(Texture), loadContentTexture);
+    return true;
+}();
+
+}  // namespace
+
+Texture::Texture(int width, int height, Color fill) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    pixels_.resize(static_cast<std::size_t>(width_) * height_ * 4);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) setPixel(x, y, fill);
+    version_ = 0;
+}
+
+std::shared_ptr<Texture> Texture::loadPng(const std::filesystem::path& file, std::string& error) {
+    PngFile::Image image;
+    if (!PngFile::read(file, image, error)) return nullptr;
+    auto texture = std::make_shared<Texture>();
+    texture->setPixels(image.width, image.height, std::move(image.rgba));
+    return texture;
+}
+
+bool Texture::savePng(const std::filesystem::path& file, std::string& error) const {
+    PngFile::Image image{width_, height_, pixels_};
+    return PngFile::write(file, image, error);
+}
+
+bool Texture::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
+    if (width < 0 || height < 0 ||
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        return false;
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(rgba);
+    ++version_;
+    return true;
+}
+
+Color Texture::getPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+    const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture::setPixel(int x, int y, Color color) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    p[0] = toByte(color.r);
+    p[1] = toByte(color.g);
+    p[2] = toByte(color.b);
+    p[3] = toByte(color.a);
+    ++version_;
+}
+
+std::uint64_t Texture::nextId() {
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
+
+}  // namespace eng
