@@ -83,8 +83,9 @@ void UiSystem::dropMissingTracks(const PointerState& state) {
 UiSystem::Track& UiSystem::trackFor(int id) {
     for (Track& t : tracks_)
         if (t.id == id) return t;
-    tracks_.push_back(Track{id});
-    return tracks_.back();
+    Track& track = tracks_.emplace_back();
+    track.id = id;
+    return track;
 }
 
 bool UiSystem::route(const PointerContact& contact, const UiTree& tree) {

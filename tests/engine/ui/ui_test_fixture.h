@@ -36,7 +36,12 @@ class RecordingPainter : public eng::UiPainter {
     float screenHeight() const override { return height_; }
     void image(const eng::ScreenRect& rect, const eng::Color& color, const eng::Texture*,
                eng::FillMethod fill, float fillAmount) override {
-        calls.push_back({false, rect, color, fill, fillAmount});
+        Call c;
+        c.rect = rect;
+        c.color = color;
+        c.fill = fill;
+        c.fillAmount = fillAmount;
+        calls.push_back(c);
     }
     void rotatedImage(const eng::ScreenRect& rect, float angle, float, float,
                       const eng::Color& color, const eng::Texture* texture, eng::FillMethod fill,
@@ -46,7 +51,10 @@ class RecordingPainter : public eng::UiPainter {
     }
     void text(const eng::ScreenRect& rect, std::string_view utf8, float pixelSize,
               const eng::Color& color, eng::TextAlign) override {
-        Call c{true, rect, color};
+        Call c;
+        c.isText = true;
+        c.rect = rect;
+        c.color = color;
         c.text = std::string(utf8);
         c.pixelSize = pixelSize;
         calls.push_back(c);
