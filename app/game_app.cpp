@@ -4,13 +4,19 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/render_interpolation.h"
 #include "app/run_report.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input.h"
 #include "engine/platform/device.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/null_render_backend.h"
+#include "engine/render/render_system.h"
+#include "engine/render/window.h"
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/preferences.h"
@@ -52,10 +58,61 @@ int GameApp::main(int argc, char** argv) {
 int GameApp::run() {
     if (!setUpFiles()) return 2;
     eng::Engine engine;
-    if (!loadInput() || !loadFirstScene(engine)) return 2;
-    if (!options_.headless)
-        return fail("the window is not available in this build yet; use --headless");
-    return runHeadless(engine);
+    // Input first: the interface reads the pointer from it every frame.
+    engine.system<eng::InputSystem>();
+    eng::Window window;
+    if (!options_.headless && !openWindow(engine, window)) return 2;
+    if (!loadInput() || !loadFirstScene(engine)) return closeWindow(engine, window, 2);
+    int status = options_.headless ? runHeadless(engine) : runWindowed(engine, window);
+    return closeWindow(engine, window, status);
+}
+
+bool GameApp::openWindow(eng::Engine& engine, eng::Window& window) {
+    eng::WindowOptions windowOptions;
+    windowOptions.fullscreen = options_.fullscreen;
+    std::string error;
+    if (!window.open(windowOptions, error)) {
+        fail(error);
+        return false;
+    }
+    auto renderer = eng::GlRenderer::create(window, error);
+    if (!renderer) {
+        fail(error);
+        return false;
+    }
+    auto& render = engine.system<eng::RenderSystem>();
+    render.setBackend(std::move(renderer));
+    installPhysicsInterpolation(render);
+    engine.system<eng::AudioSystem>().useOpenAL();  // before any sound exists
+    eng::InputSystem::current().useSdl();
+    auto& ui = engine.system<eng::UiSystem>();
+    ui.setFollowsInput(true);
+    render.addUiPass([&ui](eng::UiPainter& painter) { ui.draw(painter); });
+    return true;
+}
+
+int GameApp::closeWindow(eng::Engine& engine, eng::Window& window, int status) {
+    if (!window.isOpen()) return status;
+    // The renderer's graphics objects go before the context they live in.
+    engine.system<eng::RenderSystem>().setBackend(std::make_unique<eng::NullRenderBackend>());
+    eng::InputSystem::current().releaseDevices();
+    window.close();
+    return status;
+}
+
+int GameApp::runWindowed(eng::Engine& engine, eng::Window& window) {
+    auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    auto& input = eng::InputSystem::current();
+    while (!shouldStop(engine)) {
+        window.pollEvents([&](const SDL_Event& event) { input.handleSdlEvent(event); });
+        if (window.closeRequested()) break;
+        auto now = std::chrono::steady_clock::now();
+        float frameSeconds = std::chrono::duration<float>(now - last).count();
+        last = now;
+        engine.runFrame(frameSeconds);
+    }
+    return finish(engine, secondsSince(start), 0);
 }
 
 bool GameApp::setUpFiles() {
@@ -146,7 +203,12 @@ int GameApp::runHeadless(eng::Engine& engine) {
     return finish(engine, secondsSince(start), 0);
 }
 
-int GameApp::finish(eng::Engine&, double wallSeconds, int status) {
+int GameApp::finish(eng::Engine& engine, double wallSeconds, int status) {
+    if (!options_.screenshotFile.empty()) {
+        std::string error;
+        if (!engine.system<eng::RenderSystem>().saveScreenshot(options_.screenshotFile, error))
+            return fail("--screenshot " + options_.screenshotFile + ": " + error);
+    }
     if (!options_.reportFile.empty()) {
         std::string error;
         if (!RunReport::write(options_.reportFile, wallSeconds, error))

@@ -5,6 +5,7 @@
 
 namespace eng {
 class Engine;
+class Window;
 }
 
 namespace tj {
@@ -26,6 +27,9 @@ private:
     bool loadInput();
     bool shouldStop(const eng::Engine& engine) const;
     int runHeadless(eng::Engine& engine);
+    bool openWindow(eng::Engine& engine, eng::Window& window);
+    int runWindowed(eng::Engine& engine, eng::Window& window);
+    int closeWindow(eng::Engine& engine, eng::Window& window, int status);
     int finish(eng::Engine& engine, double wallSeconds, int status);
 
     Options options_;
