@@ -27,7 +27,7 @@ struct Environment {
     Color groundColor{0.36f, 0.34f, 0.31f, 1};
     /// Size of the sun disk drawn in the sky, 0 for none.
     float sunSize = 0.04f;
-    Color ambientColor{0.55f, 0.6f, 0.7f, 1};
+    Color ambientColor{0.42f, 0.45f, 0.52f, 1};
     float ambientIntensity = 1;
     bool fog = false;
     FogMode fogMode = FogMode::ExponentialSquared;

@@ -11,7 +11,7 @@ TJ_REGISTER_COMPONENT(Light);
 std::array<std::string_view, 3> enumNames(LightType) { return {"Directional", "Point", "Spot"}; }
 
 void Light::reflect(FieldVisitor& v) {
-    TJ_FIELD(v, type);
+    TJ_FIELD(v, lightType);
     TJ_FIELD(v, color);
     TJ_FIELD(v, intensity);
     TJ_FIELD(v, range);

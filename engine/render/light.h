@@ -15,7 +15,8 @@ std::array<std::string_view, 3> enumNames(LightType);
 /// the component off switches the light off.
 class Light : public Component {
   public:
-    LightType type = LightType::Directional;
+    /// Named lightType because "type" names the component in scene files.
+    LightType lightType = LightType::Directional;
     Color color = Color::white();
     /// Brightness multiplier; 1 is full colour.
     float intensity = 1;

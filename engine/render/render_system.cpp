@@ -190,7 +190,7 @@ void RenderSystem::gatherLights() {
     for (Light* light : drawable(lights_)) {
         LightItem item;
         Matrix4x4 m = drawMatrix(light->transform());
-        item.type = light->type;
+        item.type = light->lightType;
         item.position = translationOf(m);
         item.direction = columnOf(m, 2).normalized();
         item.color = {light->color.r * light->intensity, light->color.g * light->intensity,

@@ -1,0 +1,229 @@
+// Draws real pixels: needs a display. scripts/test runs the tests under Xvfb (Mesa's software
+// renderer); without DISPLAY these tests are skipped. Set TIDEJUMP_RENDER_SHOTS=DIR to keep the
+// screenshots for a look.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/platform/temp_directory.h"
+#include "engine/render/blur_effect.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/primitive.h"
+#include "engine/render/quality_settings.h"
+#include "engine/render/render_system.h"
+#include "engine/render/water.h"
+#include "engine/render/window.h"
+#include "engine/serialize/scene_loader.h"
+#include "engine/ui/ui_painter.h"
+
+namespace eng {
+namespace {
+
+class WindowRenderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display; run under xvfb-run";
+        QualitySettings::setQualityLevel(1);
+        WindowOptions options;
+        options.width = 320;
+        options.height = 240;
+        options.hidden = true;
+        options.vsync = false;
+        std::string error;
+        ASSERT_TRUE(window.open(options, error)) << error;
+        engine = std::make_unique<Engine>();
+        auto renderer = GlRenderer::create(window, error);
+        ASSERT_TRUE(renderer) << error;
+        render().setBackend(std::move(renderer));
+    }
+    void TearDown() override {
+        engine.reset();
+        window.close();
+        QualitySettings::reset();
+    }
+
+    RenderSystem& render() { return engine->system<RenderSystem>(); }
+
+    /// Draws a frame and reads it back through a PNG screenshot.
+    std::shared_ptr<Texture> shot(const std::string& name) {
+        engine->runFrame(1.0f / 60.0f);
+        EXPECT_EQ(render().stats().errors, 0) << name;
+        std::string error;
+        std::filesystem::path file = dir / (name + ".png");
+        EXPECT_TRUE(render().saveScreenshot(file, error)) << error;
+        if (const char* keep = std::getenv("TIDEJUMP_RENDER_SHOTS"))
+            std::filesystem::copy_file(file, std::filesystem::path(keep) / (name + ".png"),
+                                       std::filesystem::copy_options::overwrite_existing);
+        auto picture = Texture::loadPng(file, error);
+        EXPECT_TRUE(picture) << error;
+        return picture ? picture : std::make_shared<Texture>(1, 1);
+    }
+
+    Camera& camera(Vector3 position, Vector3 euler, float depth = 0) {
+        GameObject& g = GameObject::create("Camera");
+        g.transform().setPosition(position);
+        g.transform().setEulerAngles(euler);
+        Camera& c = g.addComponent<Camera>();
+        c.depth = depth;
+        return c;
+    }
+
+    MeshRenderer& shape(PrimitiveShape kind, Vector3 position, Vector3 size, Color color) {
+        GameObject& g = GameObject::create("Shape");
+        g.transform().setPosition(position);
+        Primitive& p = g.addComponent<Primitive>();
+        p.shape = kind;
+        p.size = size;
+        MeshRenderer& r = g.addComponent<MeshRenderer>();
+        r.material.color = color;
+        return r;
+    }
+
+    Light& sun(Vector3 euler) {
+        GameObject& g = GameObject::create("Sun");
+        g.transform().setEulerAngles(euler);
+        return g.addComponent<Light>();
+    }
+
+    static int count(const Texture& t, const std::function<bool(Color)>& test) {
+        int n = 0;
+        for (int y = 0; y < t.height(); ++y)
+            for (int x = 0; x < t.width(); ++x) n += test(t.getPixel(x, y));
+        return n;
+    }
+    static bool reddish(Color c) { return c.r > 0.45f && c.g < 0.2f && c.b < 0.2f; }
+
+    TempDirectory dir;
+    Window window;
+    std::unique_ptr<Engine> engine;
+};
+
+TEST_F(WindowRenderTest, FixtureSceneShowsTheLitBoxUnderTheSky) {
+    std::string error;
+    auto scene = SceneLoader::loadScene(TIDEJUMP_SOURCE_DIR "/tests/fixtures/render/box_scene.json",
+                                        "Box", -1, error);
+    ASSERT_TRUE(scene) << error;
+    engine->activateScene(std::move(scene));
+    auto picture = shot("box_scene");
+    ASSERT_EQ(picture->width(), 320);
+    ASSERT_EQ(picture->height(), 240);
+    // The box stands in the middle; its sunny and shaded faces are both red.
+    EXPECT_TRUE(reddish(picture->getPixel(150, 120)));
+    EXPECT_GT(count(*picture, reddish), 2000);
+    // The sky above: bluer than it is red.
+    Color top = picture->getPixel(160, 5);
+    EXPECT_GT(top.b, top.r + 0.2f);
+    // The ground below is greenish.
+    Color ground = picture->getPixel(20, 230);
+    EXPECT_GT(ground.g, ground.b);
+}
+
+TEST_F(WindowRenderTest, HigherDepthCameraDrawsOverLowerOne) {
+    Camera& low = camera({0, 0, -5}, {}, 0);
+    low.clearFlags = CameraClearFlags::SolidColor;
+    low.backgroundColor = Color::blue();
+    Camera& high = camera({0, 0, -5}, {}, 3);
+    high.clearFlags = CameraClearFlags::SolidColor;
+    high.backgroundColor = Color::green();
+    EXPECT_EQ(shot("depth_high")->getPixel(100, 100), Color::green());
+    high.setEnabled(false);
+    EXPECT_EQ(shot("depth_low")->getPixel(100, 100), Color::blue());
+    // A camera that clears only depth draws its objects over the one below.
+    high.setEnabled(true);
+    high.clearFlags = CameraClearFlags::Depth;
+    shape(PrimitiveShape::Box, {0, 0, 0}, {1, 1, 1}, Color::red()).material.unlit = true;
+    auto both = shot("depth_over");
+    EXPECT_EQ(both->getPixel(160, 120), Color::red());
+    EXPECT_EQ(both->getPixel(5, 5), Color::blue());
+}
+
+TEST_F(WindowRenderTest, BlurSoftensEdgesAndSwitchesOff) {
+    Camera& cam = camera({0, 0, -4}, {});
+    cam.clearFlags = CameraClearFlags::SolidColor;
+    cam.backgroundColor = Color::black();
+    shape(PrimitiveShape::Box, {0, 0, 0}, {2, 2, 2}, Color::white()).material.unlit = true;
+    auto inBetween = [](Color c) { return c.r > 0.1f && c.r < 0.9f; };
+    int sharp = count(*shot("blur_off"), inBetween);
+    BlurEffect& blur = cam.gameObject().addComponent<BlurEffect>();
+    int soft = count(*shot("blur_on"), inBetween);
+    EXPECT_GT(soft, sharp * 4 + 200);
+    blur.setEnabled(false);
+    EXPECT_EQ(count(*shot("blur_off_again"), inBetween), sharp);
+}
+
+TEST_F(WindowRenderTest, SunShadowsDarkenTheGroundAtQualityTwo) {
+    camera({0, 6, -9}, {35, 0, 0});
+    sun({30, -30, 0}).shadows = true;
+    shape(PrimitiveShape::Plane, {0, 0, 0}, {30, 1, 30}, Color::white());
+    shape(PrimitiveShape::Cylinder, {0, 1.5f, 0}, {1, 3, 1}, Color::red());
+    // Ground in the shade: grey, neither the sunny white nor the red of the post.
+    auto shade = [](Color c) { return c.g > 0.25f && c.g < 0.8f && c.r - c.g < 0.15f; };
+    int unshadowed = count(*shot("quality_1"), shade);
+    QualitySettings::setQualityLevel(2);
+    int shadowed = count(*shot("quality_2"), shade);
+    EXPECT_GT(shadowed, unshadowed + 400);
+}
+
+TEST_F(WindowRenderTest, WaterParticlesAndTexturesDraw) {
+    camera({0, 3, -10}, {15, 0, 0});
+    sun({40, 20, 0});
+    GameObject& sea = GameObject::create("Water");
+    sea.addComponent<Water>().size = {40, 40};
+    Texture checker(2, 2, Color::yellow());
+    checker.setPixel(1, 0, Color::blue());
+    checker.setPixel(0, 1, Color::blue());
+    checker.filter = TextureFilter::Point;
+    MeshRenderer& crate = shape(PrimitiveShape::Box, {0, 1, 0}, {2, 2, 2}, Color::white());
+    crate.material.texture =
+        AssetRef<Texture>("checker", std::shared_ptr<Texture>(&checker, [](Texture*) {}));
+    crate.material.unlit = true;
+    GameObject& sparks = GameObject::create("Sparks");
+    sparks.transform().setPosition({-3, 2, 0});
+    ParticleSystem& ps = sparks.addComponent<ParticleSystem>();
+    ps.startColor = Color::white();
+    ps.renderMode = RenderMode::Additive;
+    ps.emissionRate = 200;
+    for (int i = 0; i < 30; ++i) engine->runFrame(1.0f / 60.0f);
+    auto picture = shot("water_particles_texture");
+    EXPECT_GT(render().stats().particles, 50);
+    auto yellow = [](Color c) { return c.r > 0.8f && c.g > 0.8f && c.b < 0.2f; };
+    auto blue = [](Color c) { return c.b > 0.8f && c.r < 0.2f && c.g < 0.2f; };
+    EXPECT_GT(count(*picture, yellow), 200);
+    EXPECT_GT(count(*picture, blue), 200);
+    // Water fills the lower part of the picture with a blue-green surface.
+    Color sea_ = picture->getPixel(300, 230);
+    EXPECT_GT(sea_.b, sea_.r);
+}
+
+TEST_F(WindowRenderTest, InterfaceFillsAndTextLandWhereAsked) {
+    camera({0, 0, -5}, {}).clearFlags = CameraClearFlags::SolidColor;
+    render().addUiPass([](UiPainter& p) {
+        p.image({0, 0, 100, 100}, Color::red(), nullptr, FillMethod::Horizontal, 0.5f);
+        p.image({200, 0, 100, 100}, Color::green(), nullptr, FillMethod::Radial360, 0.25f);
+        p.text({0, 150, 320, 90}, "TIDEJUMP", 40, Color::white(), TextAlign::MiddleCenter);
+    });
+    auto picture = shot("interface");
+    EXPECT_EQ(picture->getPixel(25, 50), Color::red());
+    EXPECT_NE(picture->getPixel(75, 50), Color::red());
+    // A quarter, clockwise from the top: the top-right quarter only.
+    EXPECT_EQ(picture->getPixel(275, 25), Color::green());
+    EXPECT_NE(picture->getPixel(225, 25), Color::green());
+    EXPECT_NE(picture->getPixel(275, 75), Color::green());
+    int white = 0;
+    for (int y = 150; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) white += picture->getPixel(x, y) == Color::white();
+    EXPECT_GT(white, 300);
+}
+
+}  // namespace
+}  // namespace eng
