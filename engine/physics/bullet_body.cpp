@@ -120,7 +120,9 @@ void BulletBody::updateMassProperties(btVector3 worldGravity) {
     rb_->setLinearFactor(btVector3(any(c & RigidbodyConstraints::FreezePositionX) ? 0 : 1,
                                    any(c & RigidbodyConstraints::FreezePositionY) ? 0 : 1,
                                    any(c & RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
-    rb_->setFlags(rb_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // No gyroscopic term: it would turn the body about a locked axis behind the locks' back.
+    rb_->setFlags((rb_->getFlags() | BT_DISABLE_WORLD_GRAVITY) &
+                  ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     rb_->setGravity(o.useGravity() && !o.isKinematic() ? worldGravity : btVector3(0, 0, 0));
     rb_->updateInertiaTensor();
     enforceRotationLocks();

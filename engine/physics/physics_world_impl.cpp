@@ -658,12 +658,74 @@ struct RayFilter {
     }
 };
 
+/// An exact ray test against a standalone box (the library's iterative one is off by
+/// millimetres on large boxes, which makes a wheel resting on a floor tremble). The ray runs
+/// from `from` to `to`; a ray starting inside the box does not hit it.
+bool rayBox(const btCollisionObject& o, const btVector3& from, const btVector3& to,
+            btScalar& fraction, btVector3& normal) {
+    const auto& box = static_cast<const btBoxShape&>(*o.getCollisionShape());
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    const btTransform inverse = o.getWorldTransform().inverse();
+    const btVector3 a = inverse * from, d = inverse.getBasis() * (to - from);
+    btScalar enter = 0, leave = 1;
+    int enterAxis = -1;
+    btScalar enterSign = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (a[i] < -half[i] || a[i] > half[i]) return false;
+            continue;
+        }
+        btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+        btScalar sign = -1;  // entering through the -i face
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            sign = 1;
+        }
+        if (t0 > enter) {
+            enter = t0;
+            enterAxis = i;
+            enterSign = sign;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    if (enterAxis < 0) return false;  // the ray starts inside
+    btVector3 local(0, 0, 0);
+    local[enterAxis] = enterSign;
+    fraction = enter;
+    normal = o.getWorldTransform().getBasis() * local;
+    return true;
+}
+
+bool isStandaloneBox(const btCollisionObject* o) {
+    return o->getUserIndex() == ColliderProxy::OwnedByProxy &&
+           o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+}
+
 class ClosestRay : public btCollisionWorld::ClosestRayResultCallback {
   public:
     ClosestRay(const btVector3& from, const btVector3& to, RayFilter filter)
         : ClosestRayResultCallback(from, to), filter_(filter) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter_.acceptObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!filter_.acceptObject(o)) return false;
+        if (!isStandaloneBox(o)) return true;
+        // Boxes are tested here, exactly, and not handed to the library's test. The library
+        // asks through a const function; the result is this callback's own state.
+        auto* self = const_cast<ClosestRay*>(this);
+        btScalar fraction;
+        btVector3 normal;
+        if (rayBox(*o, m_rayFromWorld, m_rayToWorld, fraction, normal) &&
+            fraction < m_closestHitFraction) {
+            if (Collider* c = filter_.accept(o, nullptr)) {
+                self->m_closestHitFraction = fraction;
+                self->m_collisionObject = o;
+                self->m_hitNormalWorld = normal;
+                self->m_hitPointWorld.setInterpolate3(m_rayFromWorld, m_rayToWorld, fraction);
+                self->collider = c;
+            }
+        }
+        return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         Collider* c = filter_.accept(r.m_collisionObject, r.m_localShapeInfo);
@@ -682,7 +744,15 @@ class AllRays : public btCollisionWorld::RayResultCallback {
     AllRays(const btVector3& from, const btVector3& to, RayFilter filter)
         : from_(from), to_(to), filter_(filter) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter_.acceptObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!filter_.acceptObject(o)) return false;
+        if (!isStandaloneBox(o)) return true;
+        btScalar fraction;
+        btVector3 normal;
+        if (rayBox(*o, from_, to_, fraction, normal))
+            if (Collider* c = filter_.accept(o, nullptr))
+                const_cast<AllRays*>(this)->record(c, fraction, normal);
+        return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         Collider* c = filter_.accept(r.m_collisionObject, r.m_localShapeInfo);
@@ -691,13 +761,16 @@ class AllRays : public btCollisionWorld::RayResultCallback {
         const btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                           : r.m_collisionObject->getWorldTransform().getBasis() *
                                                 r.m_hitNormalLocal;
+        record(c, r.m_hitFraction, n);
+        return m_closestHitFraction;  // keep looking beyond this hit
+    }
+    void record(Collider* c, btScalar fraction, const btVector3& n) {
         RaycastHit hit;
-        hit.point = toEng(from_.lerp(to_, r.m_hitFraction));
+        hit.point = toEng(from_.lerp(to_, fraction));
         hit.normal = toEng(n.normalized());
-        hit.distance = (to_ - from_).length() * r.m_hitFraction;
+        hit.distance = (to_ - from_).length() * fraction;
         hit.collider = c;
         hits.push_back(hit);
-        return m_closestHitFraction;  // keep looking beyond this hit
     }
     std::vector<RaycastHit> hits;
 
@@ -718,7 +791,7 @@ bool PhysicsWorldImpl::raycast(Vector3 origin, Vector3 direction, float maxDista
     const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
     ClosestRay cb(from, to, {this, layerMask, hitTriggers, ignore ? ignore->body() : nullptr});
     world_->rayTest(from, to, cb);
-    if (!cb.hasHit() || !cb.collider) return false;
+    if (!cb.collider) return false;
     if (hit) {
         hit->point = toEng(cb.m_hitPointWorld);
         hit->normal = toEng(cb.m_hitNormalWorld.normalized());

@@ -18,12 +18,18 @@ TJ_REGISTER_COMPONENT(WheelCollider);
 namespace {
 // Below this speed the slips are measured against it instead, so that they stay finite at rest.
 constexpr float kSlipFloorSpeed = 1.0f;
+// Share of a slide that the tyre takes out in one step when it grips. Each wheel works alone,
+// and the wheels of one body pull on each other through it (pitch and load): taking out all of
+// it at once makes them ring, half of it settles in a few steps. Gravity is always held in full.
+constexpr float kRelaxation = 0.5f;
 
 /// v limited in size to the size of limit, keeping v's sign.
 float limitTo(float v, float limit) {
     const float l = std::fabs(limit);
     return std::clamp(v, -l, l);
 }
+
+PhysicsWorld& world() { return PhysicsWorld::current(); }
 
 Vector3 alongPlane(Vector3 v, Vector3 normal) {
     return (v - normal * Vector3::Dot(v, normal)).normalized();
@@ -129,8 +135,14 @@ void WheelCollider::applyForces(float dt, int share) {
         const float rest =
             std::clamp(suspensionSpring.targetPosition, 0.0f, 1.0f) * suspensionDistance;
         const float closing = -Vector3::Dot(relative, up);
-        float force = k * (compression_ - rest) + (k * dt + c) * closing;
-        if (sprung > 0) force /= 1 + (k * dt * dt + c * dt) / sprung;
+        // The spring acts on the compression as it is, so the body settles exactly where the
+        // spring carries its weight; the part that follows the closing speed (damper, and the
+        // spring over the step) is taken implicitly against the mass it moves, so a stiff,
+        // strongly damped suspension under a light load neither overshoots nor rings.
+        const float stiffness = sprung > 0 ? std::min(k, 0.8f * sprung / (dt * dt)) : k;
+        float response = (stiffness * dt + c) * closing;
+        if (sprung > 0) response /= 1 + (stiffness * dt * dt + c * dt) / sprung;
+        float force = stiffness * (compression_ - rest) + response;
         // Past the end of the travel the suspension is solid: it stops the closing speed.
         if (rawCompression_ > suspensionDistance && closing > 0) force += sprung * closing / dt;
         force = std::max(0.0f, force);
@@ -151,7 +163,6 @@ void WheelCollider::applyTyre(Rigidbody& body, float dt, int share, float load, 
     side = alongPlane(side - forward * Vector3::Dot(side, forward), n);
     hit_.forwardDir = forward;
     hit_.sidewaysDir = side;
-    (void)up;
 
     Rigidbody* ground = hit_.collider ? hit_.collider->attachedRigidbody() : nullptr;
     Vector3 v = body.getPointVelocity(hit_.point);
@@ -173,7 +184,8 @@ void WheelCollider::applyTyre(Rigidbody& body, float dt, int share, float load, 
     float forceX = 0;
     if (massX > 0) {
         const float inverse = 1 / massX + (locked ? 0 : r * r / i);
-        const float stop = (slipSpeed - Vector3::Dot(g, forward) * dt) / (dt * inverse);
+        const float stop =
+            (kRelaxation * slipSpeed - Vector3::Dot(g, forward) * dt) / (dt * inverse);
         forceX = limitTo(stop, forwardFriction.evaluate(slipX) * load);
         if (!locked) angularVelocity_ -= forceX * r * dt / i;
     }
@@ -184,12 +196,12 @@ void WheelCollider::applyTyre(Rigidbody& body, float dt, int share, float load, 
     const float massY = body.effectiveMassAt(hit_.point, side) / static_cast<float>(share);
     float forceY = 0;
     if (massY > 0) {
-        const float stop = -(vy + Vector3::Dot(g, side) * dt) * massY / dt;
+        const float stop = -(kRelaxation * vy + Vector3::Dot(g, side) * dt) * massY / dt;
         forceY = limitTo(stop, sidewaysFriction.evaluate(slipY) * load);
     }
 
     const Vector3 tyre = forward * forceX + side * forceY;
-    body.addForceAtPosition(tyre, hit_.point);
+    body.addForceAtPosition(tyre, hit_.point + up * (radius));
     if (ground) ground->addForceAtPosition(-tyre, hit_.point);
     hit_.forwardSlip = slipX;
     hit_.sidewaysSlip = slipY;

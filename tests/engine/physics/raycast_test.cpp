@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics.h"
+#include "physics_test_context.h"
+
+namespace eng::test {
+namespace {
+
+TEST(Raycast, ReportsPointNormalDistanceAndCollider) {
+    PhysicsTestContext ctx;
+    BoxCollider& floor = ctx.ground(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({2, 5, 3}, {0, -1, 0}, 10, &hit));
+    EXPECT_TRUE(Vector3::approx(hit.point, {2, 1, 3}, 1e-4f));
+    EXPECT_TRUE(Vector3::approx(hit.normal, {0, 1, 0}, 1e-4f));
+    EXPECT_NEAR(hit.distance, 4, 1e-4f);
+    EXPECT_EQ(hit.collider, &floor);
+    EXPECT_EQ(hit.rigidbody(), nullptr);
+    EXPECT_FALSE(Physics::raycast({2, 5, 3}, {0, -1, 0}, 3.9f, &hit));  // too short
+    EXPECT_FALSE(Physics::raycast({2, 5, 3}, {0, 1, 0}, 10, &hit));     // the other way
+}
+
+TEST(Raycast, LayerMaskExcludesWhatItShould) {
+    PhysicsTestContext ctx;
+    ctx.ground();
+    BoxCollider& crate = ctx.trigger({0, 2, 0}, {1, 1, 1}, "Crate");
+    crate.setIsTrigger(false);
+    crate.gameObject().setLayer(8);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10, &hit));
+    EXPECT_EQ(hit.collider, &crate);
+    ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10, &hit, ~(1u << 8)));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Ground");
+    EXPECT_FALSE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10, &hit, 0));
+    ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10, &hit, 1u << 8));
+    EXPECT_EQ(hit.collider, &crate);
+}
+
+TEST(Raycast, TriggersAreHitOnlyWhenAskedFor) {
+    PhysicsTestContext ctx;
+    ctx.ground();
+    BoxCollider& volume = ctx.trigger({0, 2, 0}, {1, 1, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10, &hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Ground");
+    ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10, &hit, Physics::kAllLayers, true));
+    EXPECT_EQ(hit.collider, &volume);
+}
+
+TEST(Raycast, HitsTheRightChildOfACompoundBody) {
+    PhysicsTestContext ctx;
+    Rigidbody& body = ctx.ball({0, 0, 0}, {});
+    GameObject& arm = GameObject::create("Arm");
+    arm.transform().setParent(&body.transform(), false);
+    arm.transform().setLocalPosition({3, 0, 0});
+    auto& capsule = arm.addComponent<CapsuleCollider>();
+    capsule.setRadius(0.5f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({3, 5, 0}, {0, -1, 0}, 10, &hit));
+    EXPECT_EQ(hit.collider, &capsule);
+    EXPECT_EQ(hit.rigidbody(), &body);
+    EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);  // top of the capsule (height 2)
+    arm.setLayer(3);
+    ASSERT_FALSE(Physics::raycast({3, 5, 0}, {0, -1, 0}, 10, &hit, ~(1u << 3)));
+}
+
+TEST(Raycast, AllHitsComeNearestFirst) {
+    PhysicsTestContext ctx;
+    ctx.ground();
+    ctx.trigger({0, 2, 0}, {1, 1, 1}).setIsTrigger(false);
+    auto hits = Physics::raycastAll({0, 5, 0}, {0, -1, 0}, 10);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_NEAR(hits[0].distance, 2.5f, 1e-3f);
+    EXPECT_NEAR(hits[1].distance, 5, 1e-3f);
+}
+
+TEST(Raycast, MeshColliderFromWedgesAndTrianglesIsSolidScenery) {
+    PhysicsTestContext ctx;
+    GameObject& ramp = GameObject::create("Ramp");
+    auto& mesh = ramp.addComponent<MeshCollider>();
+    mesh.wedges.push_back({{0, 1, 0}, {4, 2, 4}, Quaternion::identity()});
+    mesh.vertices = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
+    mesh.triangles = {0, 2, 1, 0, 3, 2, 0, 1, 99};  // the last triangle is bad and dropped
+    mesh.meshChanged();
+    RaycastHit hit;
+    // The wedge is 2 high at z = -2 and slopes down to 0 at z = 2: 1 high in the middle.
+    ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10, &hit));
+    EXPECT_NEAR(hit.point.y, 1, 1e-3f);
+    ASSERT_TRUE(Physics::raycast({6, 5, 0}, {0, -1, 0}, 10, &hit));
+    EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+    // And a ball rolls off it onto the floor triangles instead of falling through.
+    Rigidbody& ball = ctx.ball({6, 1, 0}, {});
+    ball.setUseGravity(true);
+    ctx.seconds(2);
+    EXPECT_NEAR(ball.position().y, 0.25f, 0.02f);
+}
+
+TEST(Raycast, MovedStaticColliderIsFoundAtItsNewPlace) {
+    PhysicsTestContext ctx;
+    BoxCollider& block = ctx.trigger({0, 0, 0}, {1, 1, 1}, "Block");
+    block.setIsTrigger(false);
+    ctx.steps(1);
+    block.transform().setPosition({0, 0, 10});
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10, &hit));
+    ASSERT_TRUE(Physics::raycast({0, 5, 10}, {0, -1, 0}, 10, &hit));
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace eng::test
