@@ -64,12 +64,14 @@ void BikeAnimation::awake() {
 }
 
 void BikeAnimation::DisableRagdoll(bool active) {
-    if (!player) return;
-    const eng::GameObject& rider = player->gameObject();
+    if (player) switchRagdoll(player->gameObject(), active);
+}
+
+void BikeAnimation::switchRagdoll(const eng::GameObject& rider, bool on) {
     for (eng::Rigidbody* body : rider.getComponentsInChildren<eng::Rigidbody>(true))
-        if (body->isKinematic() == active) body->setIsKinematic(!active);
+        if (body->isKinematic() == on) body->setIsKinematic(!on);
     for (eng::Collider* collider : rider.getComponentsInChildren<eng::Collider>(true))
-        if (collider->enabled() != active) collider->setEnabled(active);
+        if (collider->enabled() != on) collider->setEnabled(on);
 }
 
 void BikeAnimation::update() {

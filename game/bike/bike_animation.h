@@ -8,6 +8,7 @@ namespace eng {
 class Animator;
 class AudioSource;
 class FieldVisitor;
+class GameObject;
 class Rigidbody;
 class Transform;
 }  // namespace eng
@@ -70,6 +71,9 @@ class BikeAnimation : public eng::Component {
     /// descendants becomes dynamic and every collider there is enabled; false makes those
     /// bodies kinematic and disables those colliders.
     void DisableRagdoll(bool active);
+    /// Switches the ragdoll of this rider hierarchy on (dynamic bodies, colliders enabled) or
+    /// off (kinematic bodies, colliders disabled).
+    static void switchRagdoll(const eng::GameObject& rider, bool on);
 
     void reflect(eng::FieldVisitor& v) override;
     void awake() override;

@@ -8,6 +8,7 @@
 #include "engine/math/math_helpers.h"
 #include "engine/serialize/component_registry.h"
 #include "engine/serialize/fields.h"
+#include "game/bike/bike_animation.h"
 
 using eng::AvatarIKGoal;
 using eng::Quaternion;
@@ -41,6 +42,9 @@ void ProceduralRider::reflect(eng::FieldVisitor& v) {
 }
 
 void ProceduralRider::awake() {
+    // A rider starts seated: its ragdoll stays inert until a crash throws it off, so that its
+    // colliders never push the bike it sits on.
+    BikeAnimation::switchRagdoll(gameObject(), false);
     for (const auto* bone : {&hips, &spine, &head, &leftUpperArm, &leftForearm, &leftHand,
                              &rightUpperArm, &rightForearm, &rightHand, &leftThigh, &leftShin,
                              &leftFoot, &rightThigh, &rightShin, &rightFoot})
