@@ -58,6 +58,7 @@ TEST(HeadlessRunTest, SecondsStopTheRun) {
 TEST(HeadlessRunTest, BadFilesAndValuesExitWithStatusTwo) {
     eng::TempDirectory dir;
     std::ofstream(dir / "broken.json") << "{ \"objects\": [ { \"name\": 5 } ] }";
+    std::ofstream(dir / "bad_input.txt") << "0 Vertical 1\n1.5 Throttle 1\n";
     struct Case {
         std::string args;
         std::string expected;
@@ -69,6 +70,9 @@ TEST(HeadlessRunTest, BadFilesAndValuesExitWithStatusTwo) {
         {"--headless --scene " + fixture("scenes/empty_box.json") + " --frames 3 --input " +
              (dir / "none.txt").string(),
          "no such file"},
+        {"--headless --scene " + fixture("scenes/empty_box.json") + " --frames 3 --input " +
+             (dir / "bad_input.txt").string(),
+         "bad_input.txt:2:"},
     };
     for (const auto& c : cases) {
         RunResult r = runGame(c.args + " --data-dir " + dir.path().string());
