@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_proxy.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 
@@ -340,6 +341,7 @@ void PhysicsWorldImpl::teleport(BulletBody& b, Vector3 position, Quaternion rota
 
 void PhysicsWorldImpl::step(float dt) {
     sync();
+    inStep_ = true;
     for (BulletBody* b : bodies_) {
         b->stepStartPose = b->objectPose();
         b->touched = false;
@@ -363,17 +365,19 @@ void PhysicsWorldImpl::step(float dt) {
     finishBodies(dt);
     sweepCrossings();
     for (BulletBody* b : bodies_) b->teleported = false;
+    inStep_ = false;
     deliver();
 }
 
 void PhysicsWorldImpl::stepWheels(float dt) {
-    for (WheelCollider* w : wheels_) w->probe();
+    PhysicsWorld& world = PhysicsWorld::current();
+    for (WheelCollider* w : wheels_) w->probe(world);
     for (WheelCollider* w : wheels_)
-        if (Rigidbody* rb = w->attachedRigidbody(); rb && rb->body() && w->isGrounded())
+        if (Rigidbody* rb = w->probedBody(); rb && rb->body() && w->isGrounded())
             ++rb->body()->groundedWheels;
     for (WheelCollider* w : wheels_) {
-        Rigidbody* rb = w->attachedRigidbody();
-        w->applyForces(dt, rb && rb->body() ? std::max(1, rb->body()->groundedWheels) : 1);
+        Rigidbody* rb = w->probedBody();
+        w->applyForces(world, dt, rb && rb->body() ? std::max(1, rb->body()->groundedWheels) : 1);
     }
 }
 
@@ -786,7 +790,8 @@ bool PhysicsWorldImpl::raycast(Vector3 origin, Vector3 direction, float maxDista
                                const Rigidbody* ignore) {
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero() || !(maxDistance > 0)) return false;
-    sync();
+    // Inside the step the scene was brought up to date when the step began.
+    if (!inStep_) sync();
     const float length = std::isfinite(maxDistance) ? maxDistance : 1e6f;
     const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
     ClosestRay cb(from, to, {this, layerMask, hitTriggers, ignore ? ignore->body() : nullptr});
@@ -806,7 +811,8 @@ std::vector<RaycastHit> PhysicsWorldImpl::raycastAll(Vector3 origin, Vector3 dir
                                                      bool hitTriggers) {
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero() || !(maxDistance > 0)) return {};
-    sync();
+    // Inside the step the scene was brought up to date when the step began.
+    if (!inStep_) sync();
     const float length = std::isfinite(maxDistance) ? maxDistance : 1e6f;
     const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
     AllRays cb(from, to, {this, layerMask, hitTriggers, nullptr});

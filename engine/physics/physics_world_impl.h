@@ -91,6 +91,7 @@ class PhysicsWorldImpl {
     std::vector<ColliderProxy*> colliders_;
     std::vector<WheelCollider*> wheels_;
     bool attachmentsDirty_ = true;
+    bool inStep_ = false;
     bool anyColliderDirty_ = true;
     int nextSerial_ = 1;
 

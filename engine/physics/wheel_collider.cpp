@@ -29,8 +29,6 @@ float limitTo(float v, float limit) {
     return std::clamp(v, -l, l);
 }
 
-PhysicsWorld& world() { return PhysicsWorld::current(); }
-
 Vector3 alongPlane(Vector3 v, Vector3 normal) {
     return (v - normal * Vector3::Dot(v, normal)).normalized();
 }
@@ -79,19 +77,17 @@ void WheelCollider::onDisable() {
     compression_ = 0;
 }
 
-void WheelCollider::probe() {
+void WheelCollider::probe(PhysicsWorld& world) {
     grounded_ = false;
     compression_ = rawCompression_ = 0;
-    Rigidbody* body = attachedRigidbody();
-    PhysicsWorld* world = PhysicsWorld::find();
-    if (!world) return;
+    Rigidbody* body = body_ = attachedRigidbody();
     const Transform& t = transform();
     const Vector3 up = t.up();
     const Vector3 mount = t.position() + t.rotation() * center;
     const float travel = std::max(0.0f, suspensionDistance);
     const float length = travel + std::max(0.0f, radius);
     RaycastHit ray;
-    if (!world->raycast(mount, -up, length, &ray, ~0u, false, body)) return;
+    if (!world.raycast(mount, -up, length, &ray, ~0u, false, body)) return;
     grounded_ = true;
     rawCompression_ = length - ray.distance;
     compression_ = std::clamp(rawCompression_, 0.0f, travel);
@@ -115,11 +111,11 @@ void WheelCollider::spin(float dt, bool& locked) {
     }
 }
 
-void WheelCollider::applyForces(float dt, int share) {
+void WheelCollider::applyForces(PhysicsWorld& world, float dt, int share) {
     bool locked = false;
     spin(dt, locked);
     (void)locked;  // the tyre reads the held wheel from the spin itself
-    Rigidbody* body = attachedRigidbody();
+    Rigidbody* body = body_;
     if (grounded_ && body && !body->isKinematic() && dt > 0) {
         const Transform& t = transform();
         const Vector3 up = t.up();
@@ -128,8 +124,6 @@ void WheelCollider::applyForces(float dt, int share) {
         Rigidbody* ground = hit_.collider ? hit_.collider->attachedRigidbody() : nullptr;
         Vector3 relative = body->getPointVelocity(hit_.point);
         if (ground) relative -= ground->getPointVelocity(hit_.point);
-        // Spring and damper integrated implicitly over the step against the mass they carry:
-        // a stiff spring on a light load neither overshoots nor oscillates at the fixed step.
         const float k = std::max(0.0f, suspensionSpring.spring);
         const float c = std::max(0.0f, suspensionSpring.damper);
         const float rest =
@@ -149,12 +143,12 @@ void WheelCollider::applyForces(float dt, int share) {
         hit_.force = force;
         body->addForceAtPosition(up * force, hit_.point);
         if (ground) ground->addForceAtPosition(up * -force, hit_.point);
-        applyTyre(*body, dt, share, force, up);
+        applyTyre(*body, body->useGravity() ? world.gravity() : Vector3(), dt, share, force);
     }
     spinDegrees_ = math::Repeat(spinDegrees_ + angularVelocity_ * dt * math::Rad2Deg, 360.0f);
 }
 
-void WheelCollider::applyTyre(Rigidbody& body, float dt, int share, float load, Vector3 up) {
+void WheelCollider::applyTyre(Rigidbody& body, Vector3 g, float dt, int share, float load) {
     const Transform& t = transform();
     const Quaternion steered = t.rotation() * Quaternion::AngleAxis(steerAngle, Vector3::up());
     const Vector3 n = hit_.normal;
@@ -169,8 +163,6 @@ void WheelCollider::applyTyre(Rigidbody& body, float dt, int share, float load, 
     if (ground) v -= ground->getPointVelocity(hit_.point);
     const float vx = Vector3::Dot(v, forward);
     const float vy = Vector3::Dot(v, side);
-    const Vector3 g =
-        body.useGravity() && PhysicsWorld::find() ? PhysicsWorld::find()->gravity() : Vector3();
     const float r = std::max(1e-3f, radius);
     const float i = inertia();
     const bool locked = brakeTorque > 0 && angularVelocity_ == 0;
@@ -201,7 +193,7 @@ void WheelCollider::applyTyre(Rigidbody& body, float dt, int share, float load, 
     }
 
     const Vector3 tyre = forward * forceX + side * forceY;
-    body.addForceAtPosition(tyre, hit_.point + up * (radius));
+    body.addForceAtPosition(tyre, hit_.point);
     if (ground) ground->addForceAtPosition(-tyre, hit_.point);
     hit_.forwardSlip = slipX;
     hit_.sidewaysSlip = slipY;

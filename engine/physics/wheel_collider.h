@@ -8,6 +8,7 @@
 
 namespace eng {
 
+class PhysicsWorld;
 class Rigidbody;
 
 /// A ray-cast wheel on the nearest rigid body above it in the hierarchy. Every physics step it
@@ -59,15 +60,18 @@ class WheelCollider : public Component {
 
     // The physics step, called by the world: first every wheel probes the ground, then each
     // applies its forces, sharing its body's mass with the other wheels on the ground.
-    void probe();
-    void applyForces(float dt, int groundedWheelsOnBody);
+    void probe(PhysicsWorld& world);
+    void applyForces(PhysicsWorld& world, float dt, int groundedWheelsOnBody);
+    /// The body found by the last probe (valid during the step).
+    Rigidbody* probedBody() const { return body_; }
 
   private:
     /// Spin inertia about the axle, kilogram square metres.
     float inertia() const;
     void spin(float dt, bool& locked);
-    void applyTyre(Rigidbody& body, float dt, int share, float load, Vector3 up);
+    void applyTyre(Rigidbody& body, Vector3 gravity, float dt, int share, float load);
 
+    Rigidbody* body_ = nullptr;  // found by probe(), for the rest of the step
     bool grounded_ = false;
     float compression_ = 0;
     float rawCompression_ = 0;
