@@ -7,15 +7,9 @@ namespace eng {
 
 TJ_REGISTER_COMPONENT(BoxCollider);
 
-void BoxCollider::setCenter(Vector3 local) {
-    center_ = local;
-    geometryChanged();
-}
+void BoxCollider::setCenter(Vector3 local) { change(center_, local); }
 
-void BoxCollider::setSize(Vector3 size) {
-    size_ = size;
-    geometryChanged();
-}
+void BoxCollider::setSize(Vector3 size) { change(size_, size); }
 
 ColliderGeometry BoxCollider::geometry() const {
     ColliderGeometry g;

@@ -7,25 +7,13 @@ namespace eng {
 
 TJ_REGISTER_COMPONENT(CapsuleCollider);
 
-void CapsuleCollider::setCenter(Vector3 local) {
-    center_ = local;
-    geometryChanged();
-}
+void CapsuleCollider::setCenter(Vector3 local) { change(center_, local); }
 
-void CapsuleCollider::setRadius(float radius) {
-    radius_ = radius;
-    geometryChanged();
-}
+void CapsuleCollider::setRadius(float radius) { change(radius_, radius); }
 
-void CapsuleCollider::setHeight(float height) {
-    height_ = height;
-    geometryChanged();
-}
+void CapsuleCollider::setHeight(float height) { change(height_, height); }
 
-void CapsuleCollider::setDirection(int axis) {
-    direction_ = axis;
-    geometryChanged();
-}
+void CapsuleCollider::setDirection(int axis) { change(direction_, axis); }
 
 ColliderGeometry CapsuleCollider::geometry() const {
     ColliderGeometry g;

@@ -40,6 +40,12 @@ class Collider : public Component {
     /// Tells the world that geometry() changed; the shape is rebuilt before the next step or
     /// ray cast.
     void geometryChanged();
+    /// Sets one geometry field and tells the world.
+    template <class T>
+    void change(T& field, T value) {
+        field = value;
+        geometryChanged();
+    }
 
   private:
     bool isTrigger_ = false;

@@ -40,9 +40,8 @@ bool ColliderProxy::buildShape(bool forMovingBody) {
             half.setMax(btVector3(kSmallest, kSmallest, kSmallest));
             auto box = std::make_unique<btBoxShape>(half);
             // A margin larger than half the thinnest side would turn the box inside out.
-            box->setMargin(std::min(kDefaultMargin, half.minAxis() == 0
-                                                        ? half.x() * 0.5f
-                                                        : half[half.minAxis()] * 0.5f));
+            const btScalar thinnest = std::min({half.x(), half.y(), half.z()});
+            box->setMargin(std::min(kDefaultMargin, 0.5f * thinnest));
             shape_ = std::move(box);
             break;
         }

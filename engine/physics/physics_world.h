@@ -20,20 +20,24 @@ class PhysicsWorldImpl;
 /// the bodies' poses to their transforms and then delivers the notifications.
 ///
 /// Trigger rules (a pair is a trigger collider and another collider, at least one of the two
-/// on a rigid body):
-///  - enter is delivered after the first step in which the pair overlaps, exit after the first
-///    step in which it no longer does; enter and exit alternate strictly for every pair;
-///  - a body that passes right through a trigger within one step (too fast to be seen inside)
-///    gets enter and exit in that step;
+/// on a rigid body; overlaps are judged where the bodies stand as each step begins, so a
+/// notification comes at most one step after the touch):
+///  - enter is delivered after the first step that finds the pair overlapping, exit after the
+///    first step that no longer does; enter and exit alternate strictly for every pair;
+///  - a body that passes right through a trigger between two looks (too fast to be seen
+///    inside) gets enter and then exit in one step;
 ///  - a collider that is disabled, or whose object is deactivated, stops overlapping: exit
 ///    follows after the next step (to the sides still active); enabled again inside, it enters
 ///    again;
 ///  - a destroyed collider leaves its pairs silently: no exit, to either side;
-///  - a teleported body (its transform or position set by game code) is judged at its new
-///    pose only: exits from what it left, enters into what it lands in, nothing for what lies
-///    between, and nothing for a trigger it is inside both before and after.
-/// Notifications go to every component of each object that is active, enabled or not: exits
-/// first, then enters, then collision starts, in the order the pairs began. A collision start
+///  - a teleported body (its transform or position set by game code, or a dynamic body placed
+///    by movePosition) is judged at its new pose only: exits from what it left, enters into
+///    what it lands in, nothing for what lies between, and nothing for a trigger it is inside
+///    both before and after;
+///  - a scene load forgets every pair: nothing is owed to the next scene.
+/// Notifications go to every component of each object that is active, enabled or not, and to
+/// the rigid body's object when the collider is on a child of it: exits first, then enters,
+/// then crossings, then collision starts, each in the order the pairs began. A collision start
 /// is delivered once when two solid colliders (one of them on a dynamic body) begin touching.
 class PhysicsWorld : public EngineSystem {
   public:

@@ -7,15 +7,9 @@ namespace eng {
 
 TJ_REGISTER_COMPONENT(SphereCollider);
 
-void SphereCollider::setCenter(Vector3 local) {
-    center_ = local;
-    geometryChanged();
-}
+void SphereCollider::setCenter(Vector3 local) { change(center_, local); }
 
-void SphereCollider::setRadius(float radius) {
-    radius_ = radius;
-    geometryChanged();
-}
+void SphereCollider::setRadius(float radius) { change(radius_, radius); }
 
 ColliderGeometry SphereCollider::geometry() const {
     ColliderGeometry g;

@@ -17,10 +17,15 @@ namespace eng::test {
 /// Counts the trigger and collision notifications its object receives.
 class Listener : public Component {
   public:
-    void onTriggerEnter(Collider& other) override { enters.push_back(other.gameObject().name()); }
+    void onTriggerEnter(Collider& other) override {
+        enters.push_back(other.gameObject().name());
+        enterTags.push_back(other.gameObject().tag());
+        enterLayers.push_back(other.gameObject().layer());
+    }
     void onTriggerExit(Collider& other) override { exits.push_back(other.gameObject().name()); }
     void onCollisionEnter(const Collision&) override { ++collisions; }
-    std::vector<std::string> enters, exits;
+    std::vector<std::string> enters, exits, enterTags;
+    std::vector<int> enterLayers;
     int collisions = 0;
 };
 

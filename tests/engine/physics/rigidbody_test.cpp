@@ -134,6 +134,24 @@ TEST(Rigidbody, SleepingBodyWakesWhenPushed) {
     EXPECT_GT(body.position().z, 0.01f);
 }
 
+TEST(Rigidbody, SleepingBodyWakesWhenMoved) {
+    for (int how = 0; how < 2; ++how) {
+        PhysicsTestContext ctx;
+        ctx.ground();
+        Rigidbody& body = ctx.box({0, 0.5f, 0});
+        ctx.seconds(4);
+        ASSERT_TRUE(body.isSleeping());
+        if (how == 0)
+            body.transform().setPosition({0, 3, 0});
+        else
+            body.movePosition({0, 3, 0});
+        ctx.steps(1);
+        EXPECT_FALSE(body.isSleeping()) << how;
+        ctx.seconds(0.3f);
+        EXPECT_LT(body.position().y, 2.9f) << how;  // falling again
+    }
+}
+
 TEST(Rigidbody, SettingTheTransformTeleportsTheBody) {
     PhysicsTestContext ctx;
     Rigidbody& body = ctx.ball({0, 0, 0}, {1, 0, 0});

@@ -71,10 +71,13 @@ TEST(Trigger, NotificationsReachTheBodyFromAChildCollider) {
     GameObject& part = GameObject::create("Frame");
     part.transform().setParent(&body.transform(), false);
     part.setTag("Player");
+    part.setLayer(5);
     part.addComponent<BoxCollider>().setSize({0.5f, 0.5f, 0.5f});
     s.seconds(2);
     // The frame and the body's own ball each cross once.
     EXPECT_EQ(s.volumeEars.enters, (Names{"Frame", "Bike"}));  // the larger frame first
+    EXPECT_EQ(s.volumeEars.enterTags, (Names{"Player", "Untagged"}));
+    EXPECT_EQ(s.volumeEars.enterLayers, (std::vector<int>{5, 0}));
     EXPECT_EQ(bodyEars.enters, (Names{"Volume", "Volume"}));
     EXPECT_EQ(bodyEars.exits, (Names{"Volume", "Volume"}));
 }
