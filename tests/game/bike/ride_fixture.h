@@ -1,0 +1,100 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+#include "engine/platform/log.h"
+#include "engine/platform/paths.h"
+#include "engine/platform/temp_directory.h"
+#include "engine/serialize/scene_loader.h"
+#include "engine/time/time.h"
+#include "game/bike/bike_control.h"
+#include "game/state/save_data.h"
+
+/// The test track loaded in an engine of its own, with the bike ("Player") at the start, its own
+/// data folder and a fresh progress record. Input goes through the virtual controls, time in
+/// headless frames of 1/60 s.
+class RideTest : public ::testing::Test {
+  protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    void SetUp() override {
+        eng::Log::setEcho(false);
+        eng::Paths::setContentRoot(std::string(TIDEJUMP_SOURCE_DIR) + "/content");
+        eng::Paths::setDataDirOverride(data.path());
+        SaveData::Instance = std::make_unique<SaveData>();
+        std::string error;
+        auto scene = eng::SceneLoader::loadScene("scenes/test_track.json", "test_track", -1, error);
+        ASSERT_TRUE(scene) << error;
+        engine.activateScene(std::move(scene));
+        eng::GameObject* player = eng::GameObject::find("Player");
+        ASSERT_TRUE(player);
+        bike = player->getComponent<BikeControl>();
+        ASSERT_TRUE(bike);
+        body = player->getComponent<eng::Rigidbody>();
+        ASSERT_TRUE(body);
+        ASSERT_EQ(bike->wheels.size(), 2u);
+    }
+    void TearDown() override {
+        SaveData::Instance.reset();
+        eng::Paths::setDataDirOverride({});
+        eng::Paths::setContentRoot({});
+    }
+
+    eng::VirtualControls& controls() { return eng::InputSystem::current().virtualControls(); }
+    /// Holds the two axes (and the hand brake) from now on.
+    void hold(float vertical, float horizontal = 0, bool handBrake = false) {
+        controls().setAxis("Vertical", vertical);
+        controls().setAxis("Horizontal", horizontal);
+        controls().setButton("Jump", handBrake);
+    }
+    /// Runs headless frames for this many seconds; each frame calls check when given.
+    void run(float seconds, const std::function<void()>& check = {}) {
+        int frames = static_cast<int>(std::lround(seconds / kFrame));
+        for (int i = 0; i < frames; ++i) {
+            engine.runFrame(kFrame);
+            if (check) check();
+        }
+    }
+    /// Runs frames until the condition holds or the time is up; the seconds it took, or -1.
+    float runUntil(float maxSeconds, const std::function<bool()>& done) {
+        int frames = static_cast<int>(std::lround(maxSeconds / kFrame));
+        for (int i = 1; i <= frames; ++i) {
+            engine.runFrame(kFrame);
+            if (done()) return static_cast<float>(i) * kFrame;
+        }
+        return -1;
+    }
+    std::int64_t steps() { return engine.system<eng::PhysicsWorld>().stepCount(); }
+    eng::Transform& bikeTransform() { return bike->transform(); }
+    eng::WheelCollider& wheel(int i) { return *bike->wheels[static_cast<std::size_t>(i)].collider; }
+    bool bothWheelsDown() { return wheel(0).isGrounded() && wheel(1).isGrounded(); }
+    bool anyWheelDown() { return wheel(0).isGrounded() || wheel(1).isGrounded(); }
+    /// Signed roll of the bike's rigid body, degrees in (-180, 180].
+    float roll() {
+        float z = body->rotation().eulerAngles().z;
+        return z > 180 ? z - 360 : z;
+    }
+    /// Puts the bike at rest at a pose.
+    void place(eng::Vector3 position, eng::Vector3 eulerDegrees = {}) {
+        body->setPosition(position);
+        body->setRotation(eng::Quaternion::Euler(eulerDegrees));
+        body->setVelocity({});
+        body->setAngularVelocity({});
+    }
+
+    eng::TempDirectory data{"tidejump-ride"};
+    eng::Engine engine;
+    BikeControl* bike = nullptr;
+    eng::Rigidbody* body = nullptr;
+};
