@@ -30,7 +30,6 @@ std::string Options::usage() {
   --seconds S         stop after S simulated seconds
   --frame-time S      headless frame time in seconds (default 1/60)
   --input FILE        scripted input, one line per change: SECONDS CONTROL VALUE
-  --autopilot         a rider that plays the level itself
   --report FILE       at exit, write one JSON object describing the run
   --screenshot FILE   save the last rendered frame as PNG at exit (window mode)
   --data-dir DIR      keep the save file, preferences, analytics and log in DIR
@@ -94,7 +93,7 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
     };
     std::map<std::string, bool*> flags = {
         {"--headless", &o.headless},   {"--help", &o.help},         {"--free-ride", &o.freeRide},
-        {"--autopilot", &o.autopilot}, {"--fullscreen", &o.fullscreen},
+        {"--fullscreen", &o.fullscreen},
         {"--benchmark-render", &o.benchmarkRender},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {

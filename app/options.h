@@ -11,7 +11,6 @@ struct Options {
     bool headless = false;
     bool help = false;
     bool fullscreen = false;
-    bool autopilot = false;
     bool benchmarkRender = false;
     std::string scene;          // build-list name or scene file; empty: the first scene
     std::optional<int> level;   // --level N

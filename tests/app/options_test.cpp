@@ -14,7 +14,7 @@ std::optional<tj::Options> parse(std::vector<std::string> args, std::string* err
 TEST(OptionsTest, ReadsEveryOption) {
     auto o = parse({"--headless", "--scene", "scenes/x.json", "--frames", "120", "--seconds=2.5",
                     "--input", "in.txt", "--report", "r.json", "--data-dir", "/tmp/d", "--seed", "7",
-                    "--level", "13", "--bike", "2", "--autopilot", "--screenshot", "s.png"});
+                    "--level", "13", "--bike", "2", "--screenshot", "s.png"});
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->scene, "scenes/x.json");
@@ -26,7 +26,6 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_EQ(o->seed, 7u);
     EXPECT_EQ(o->level, 13);
     EXPECT_EQ(o->bike, 2);
-    EXPECT_TRUE(o->autopilot);
     EXPECT_EQ(o->screenshotFile, "s.png");
 }
 
