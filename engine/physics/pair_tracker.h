@@ -31,9 +31,6 @@ class PairTracker {
     /// Ends the step: pairs reported for the first time, and known pairs not reported again
     /// (removed), each in the order the pairs began.
     void endStep(std::vector<Pair>& began, std::vector<Pair>& ended);
-    /// Forgets every pair (a scene unload).
-    void clear() { pairs_.clear(); }
-    std::size_t size() const { return pairs_.size(); }
 
   private:
     struct Entry {

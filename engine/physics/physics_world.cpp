@@ -26,9 +26,9 @@ void PhysicsWorld::setGravity(Vector3 gravity) { impl_->setGravity(gravity); }
 void PhysicsWorld::fixedStep(float dt) { impl_->step(dt); }
 
 void PhysicsWorld::sceneUnloading(Scene&) {
-    // The scene's colliders unregister themselves as they are destroyed; what is forgotten here
-    // is who was touching whom, so that the next scene starts with no exits owed.
-    impl_->forgetPairs();
+    // Nothing to do: the scene's colliders unregister as they are destroyed, and pairs with a
+    // destroyed collider end silently. Pairs between objects kept across the load go on, so a
+    // kept body inside a kept trigger is not told to enter again.
 }
 
 bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit,

@@ -34,7 +34,8 @@ class PhysicsWorldImpl;
 ///    by movePosition) is judged at its new pose only: exits from what it left, enters into
 ///    what it lands in, nothing for what lies between, and nothing for a trigger it is inside
 ///    both before and after;
-///  - a scene load forgets every pair: nothing is owed to the next scene.
+///  - a scene load ends the pairs of what it destroys like any destruction (silently); pairs
+///    between objects kept across the load go on.
 /// Notifications go to every component of each object that is active, enabled or not, and to
 /// the rigid body's object when the collider is on a child of it: exits first, then enters,
 /// then crossings, then collision starts, each in the order the pairs began. A collision start

@@ -453,11 +453,6 @@ ColliderProxy* PhysicsWorldImpl::proxyOf(const btCollisionObject* object, int ch
     return nullptr;
 }
 
-Collider* PhysicsWorldImpl::colliderOf(const btCollisionObject* object, int childIndex) const {
-    ColliderProxy* p = proxyOf(object, childIndex);
-    return p ? &p->owner() : nullptr;
-}
-
 Vector3 PhysicsWorldImpl::impactVelocity(const Touch& t) const {
     const btVector3 at = t.contacts.empty() ? btVector3(0, 0, 0) : toBt(t.contacts[0].point);
     const btVector3 va = t.a->body ? t.a->body->velocityBeforeStep(at) : btVector3(0, 0, 0);

@@ -43,17 +43,12 @@ class PhysicsWorldImpl {
     void step(float dt);
     /// Places a body (and its transform) at once.
     void teleport(BulletBody& body, Vector3 position, Quaternion rotation);
-    void forgetPairs() {
-        triggers_.clear();
-        collisions_.clear();
-    }
 
     bool raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit,
                  unsigned layerMask, bool hitTriggers, const Rigidbody* ignore);
     std::vector<RaycastHit> raycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                        unsigned layerMask, bool hitTriggers);
     /// The collider behind a collision object (and compound child index), or nullptr.
-    Collider* colliderOf(const btCollisionObject* object, int childIndex) const;
     ColliderProxy* proxyOf(const btCollisionObject* object, int childIndex) const;
 
     std::int64_t steps = 0;

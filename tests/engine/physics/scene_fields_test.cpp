@@ -89,6 +89,20 @@ TEST(PhysicsSceneFields, ColliderOnAnInactiveObjectTakesNoPart) {
     EXPECT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10, &hit));
 }
 
+TEST(PhysicsSceneFields, BodyKeptAcrossALoadInsideAKeptTriggerIsNotToldToEnterAgain) {
+    PhysicsTestContext ctx;
+    BoxCollider& volume = ctx.trigger({0, 0, 0}, {2, 2, 2});
+    auto& ears = volume.gameObject().addComponent<Listener>();
+    Rigidbody& ball = ctx.ball({0, 0, 0}, {});
+    GameObject::keepAcrossLoads(volume.gameObject());
+    GameObject::keepAcrossLoads(ball.gameObject());
+    ctx.steps(2);
+    ctx.engine.activateScene(std::make_unique<Scene>("Next", "", -1));
+    ctx.steps(3);
+    EXPECT_EQ(ears.enters.size(), 1u);
+    EXPECT_TRUE(ears.exits.empty());
+}
+
 TEST(PhysicsSceneFields, LoadingAnotherSceneLeavesNothingBehind) {
     PhysicsTestContext ctx;
     ctx.ground();
