@@ -185,12 +185,12 @@ BulletBody* PhysicsWorldImpl::resolveBody(const Collider& collider) const {
 }
 
 void PhysicsWorldImpl::unplace(ColliderProxy& p) {
+    BulletBody* body = p.body;
+    const bool wasChild = body && !p.object && p.childIndex >= 0;
     if (p.object) {
         world_->removeCollisionObject(p.object.get());
         p.object.reset();
     }
-    BulletBody* body = p.body;
-    const bool wasChild = body && p.childIndex >= 0 && !p.object;
     if (body) {
         std::erase(body->children, &p);
         std::erase(body->triggers, &p);
@@ -302,9 +302,12 @@ void PhysicsWorldImpl::followStatics() {
         if (!p->placed || !p->watch.changed()) continue;
         if (p->body) {
             p->watch.capture(p->owner().transform(), &p->body->owner().transform());
-            if (p->object) continue;  // attached triggers follow their body after each step
+            // Attached triggers follow their body after each step; a child not yet in the
+            // compound takes its pose when the compound is built.
+            if (p->object || p->childIndex < 0) continue;
             static_cast<btCompoundShape*>(p->body->rb().getCollisionShape())
                 ->updateChildTransform(p->childIndex, p->body->childTransform(*p), true);
+            if (p->body->inWorld) world_->updateSingleAabb(&p->body->rb());
             continue;
         }
         const Transform& t = p->owner().transform();
@@ -325,8 +328,12 @@ void PhysicsWorldImpl::detectTeleports() {
         b->stepStartPose = b->objectPose();
         b->owner().setPoses(b->stepStartPose, b->stepStartPose);
         ++teleports;
-        for (ColliderProxy* trig : b->triggers)
+        // Ray casts before the next step must find it where it now is.
+        if (b->inWorld) world_->updateSingleAabb(&b->rb());
+        for (ColliderProxy* trig : b->triggers) {
             trig->object->setWorldTransform(b->attachedWorldTransform(*trig));
+            world_->updateSingleAabb(trig->object.get());
+        }
     }
 }
 

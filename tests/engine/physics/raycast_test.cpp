@@ -66,6 +66,22 @@ TEST(Raycast, HitsTheRightChildOfACompoundBody) {
     ASSERT_FALSE(Physics::raycast({3, 5, 0}, {0, -1, 0}, 10, &hit, ~(1u << 3)));
 }
 
+TEST(Raycast, ChildColliderMovedOnItsBodyIsFoundAtItsNewPlace) {
+    PhysicsTestContext ctx;
+    Rigidbody& body = ctx.ball({0, 0, 0}, {});
+    GameObject& part = GameObject::create("Part");
+    part.transform().setParent(&body.transform(), false);
+    part.transform().setLocalPosition({3, 0, 0});
+    part.addComponent<BoxCollider>();
+    ctx.steps(1);
+    part.transform().setLocalPosition({0, 0, 3});
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::raycast({3, 5, 0}, {0, -1, 0}, 10, &hit));
+    ASSERT_TRUE(Physics::raycast({0, 5, 3}, {0, -1, 0}, 10, &hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Part");
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+}
+
 TEST(Raycast, AllHitsComeNearestFirst) {
     PhysicsTestContext ctx;
     ctx.ground();
