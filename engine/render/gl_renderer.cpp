@@ -75,20 +75,29 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::build(std::string& error) {
-    std::string lit = withSky(glsl::kLightingFunction) + glsl::kMeshFragmentMain;
     struct Program {
         GlShader& shader;
         std::string vertex, fragment;
         const char* name;
     };
+    for (int variant = 0; variant < kMeshVariants; ++variant) {
+        std::string defines = std::string("#define LAMPS ") + ((variant & 1) ? "1" : "0") +
+                              "\n#define SHADOWS " + ((variant & 2) ? "1" : "0") + "\n";
+        std::string lit = std::string("#version 330 core\n") + defines + glsl::kSkyFunction +
+                          glsl::kLightingFunction + glsl::kMeshFragmentMain;
+        if (!meshShaders_[variant].build(withInstanceModel(glsl::kMeshVertex), lit, error)) {
+            error = "the mesh shader does not build: " + error;
+            return false;
+        }
+    }
     Program programs[] = {
-        {meshShader_, withInstanceModel(glsl::kMeshVertex), lit, "mesh"},
         {shadowShader_, withInstanceModel(glsl::kShadowVertex), glsl::kShadowFragment, "shadow"},
         {skyShader_, glsl::kFullScreenVertex, withSky(glsl::kSkyFragmentMain), "sky"},
         {waterShader_, withInstanceModel(glsl::kWaterVertex), withSky(glsl::kWaterFragmentMain),
          "water"},
         {particleShader_, glsl::kParticleVertex, withSky(glsl::kParticleFragmentMain), "particle"},
         {blurShader_, glsl::kFullScreenVertex, glsl::kBlurFragment, "blur"},
+        {edgeShader_, glsl::kFullScreenVertex, glsl::kEdgeSmoothingFragment, "edge smoothing"},
     };
     for (Program& p : programs) {
         if (!p.shader.build(p.vertex, p.fragment, error)) {
@@ -133,11 +142,12 @@ int GlRenderer::height() const { return window_.height(); }
 void GlRenderer::drawScene(const FrameData& frame, RenderStats& stats) {
     const int w = width(), h = height();
     if (w <= 0 || h <= 0) return;
-    if (!frameTarget_.ensure(w, h, 1, true)) {
+    if (!frameTarget().ensure(w, h, 1, true)) {
         stats.errors++;
         return;
     }
-    samples_ = std::clamp(frame.quality ? frame.quality->antiAliasing : 1, 1, maxSamples_);
+    const QualityLevel& quality = frame.quality ? *frame.quality : QualitySettings::current();
+    samples_ = std::clamp(quality.antiAliasing, 1, maxSamples_);
     sceneIsMultisampled_ = samples_ > 1 && msaaTarget_.ensure(w, h, samples_, true);
     if (!sceneIsMultisampled_) msaaTarget_.release();
     glFrontFace(GL_CW);
@@ -146,7 +156,7 @@ void GlRenderer::drawScene(const FrameData& frame, RenderStats& stats) {
 
     sceneNewerThanFrame_ = frameNewerThanScene_ = false;
     if (frame.cameras.empty()) {
-        frameTarget_.bind();
+        frameTarget().bind();
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
@@ -164,6 +174,7 @@ void GlRenderer::drawScene(const FrameData& frame, RenderStats& stats) {
         }
     }
     resolveScene();
+    if (quality.postAntiAliasing && !frame.cameras.empty()) smoothEdges();
     hasFrame_ = true;
     countErrors(stats);
 }
@@ -171,9 +182,9 @@ void GlRenderer::drawScene(const FrameData& frame, RenderStats& stats) {
 void GlRenderer::resolveScene() {
     if (!sceneNewerThanFrame_) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaTarget_.id());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameTarget_.id());
-    glBlitFramebuffer(0, 0, msaaTarget_.width(), msaaTarget_.height(), 0, 0, frameTarget_.width(),
-                      frameTarget_.height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameTarget().id());
+    glBlitFramebuffer(0, 0, msaaTarget_.width(), msaaTarget_.height(), 0, 0, frameTarget().width(),
+                      frameTarget().height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     sceneNewerThanFrame_ = false;
 }
@@ -188,7 +199,7 @@ void GlRenderer::copyFrameIntoScene() {
     blurShader_.set("uTexel", 0.0f, 0.0f);
     blurShader_.set("uOffset", 0.0f);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, frameTarget_.colorTexture());
+    glBindTexture(GL_TEXTURE_2D, frameTarget().colorTexture());
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     frameNewerThanScene_ = false;
@@ -286,13 +297,14 @@ void GlRenderer::drawCamera(const CameraItem& camera, const FrameData& frame, Re
                  shadowMap_.ensure(quality.shadowResolution);
     if (shadowsOn_) drawShadowMap(camera, frame, stats);
 
-    (sceneIsMultisampled_ ? msaaTarget_ : frameTarget_).bind();
-    clearFor(view, frame);
+    (sceneIsMultisampled_ ? msaaTarget_ : frameTarget()).bind();
+    clearFor(view);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     drawOpaque(view, frame, stats);
+    if (camera.clearFlags == CameraClearFlags::Skybox) drawSky(view, frame);
     drawWater(view, frame, stats);
     drawBlended(view, frame, stats);
     drawParticles(view, frame, stats);
@@ -300,29 +312,34 @@ void GlRenderer::drawCamera(const CameraItem& camera, const FrameData& frame, Re
     glDisable(GL_BLEND);
 }
 
-void GlRenderer::clearFor(const View& view, const FrameData& frame) {
+void GlRenderer::clearFor(const View& view) {
     const CameraItem& camera = *view.camera;
     glDepthMask(GL_TRUE);
     switch (camera.clearFlags) {
         case CameraClearFlags::Nothing:
             return;
-        case CameraClearFlags::Depth:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            return;
         case CameraClearFlags::SolidColor:
             glClearColor(camera.background.r, camera.background.g, camera.background.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             return;
+        case CameraClearFlags::Depth:
         case CameraClearFlags::Skybox:
-            break;
+            glClear(GL_DEPTH_BUFFER_BIT);
+            return;
     }
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::drawSky(const View& view, const FrameData& frame) {
+    // Drawn after the opaque surfaces at the far plane, so that it only fills what they left.
+    const CameraItem& camera = *view.camera;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     skyShader_.use();
     setEnvironment(skyShader_, view, frame);
+    skyShader_.set("uDepth", 1.0f);
     float aspect = static_cast<float>(width()) / static_cast<float>(std::max(height(), 1));
     Matrix4x4 projection =
         Matrix4x4::perspective(std::clamp(camera.fieldOfView, 1.0f, 179.0f), aspect, 0.1f, 10.0f);
@@ -351,8 +368,7 @@ void GlRenderer::setEnvironment(GlShader& shader, const View& view, const FrameD
     shader.set("uAmbientGround", Vector3(ambient.r, ambient.g, ambient.b) * 0.6f);
 }
 
-void GlRenderer::setLighting(GlShader& shader, const View& view, const FrameData& frame) {
-    setEnvironment(shader, view, frame);
+GlShader& GlRenderer::useLitShader(const View& view, const FrameData& frame) {
     const QualityLevel& quality = frame.quality ? *frame.quality : QualitySettings::current();
     const Vector3 eye = view.camera->position;
     std::vector<const LightItem*> lamps;
@@ -365,32 +381,40 @@ void GlRenderer::setLighting(GlShader& shader, const View& view, const FrameData
                Vector3::Distance(b->position, eye) - b->range;
     });
     int count = std::min({static_cast<int>(lamps.size()), quality.pixelLightCount, kMaxLights});
-    float positions[kMaxLights * 4] = {}, colors[kMaxLights * 4] = {},
-                                 directions[kMaxLights * 4] = {};
-    for (int i = 0; i < count; ++i) {
-        const LightItem& l = *lamps[i];
-        float cone = l.type == LightType::Spot ? std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) *
-                                                          0.5f * std::numbers::pi_v<float> / 180.0f)
-                                               : -2.0f;
-        float p[4] = {l.position.x, l.position.y, l.position.z, l.range};
-        float c[4] = {l.color.r, l.color.g, l.color.b, cone};
-        float d[4] = {l.direction.x, l.direction.y, l.direction.z, 0};
-        std::memcpy(&positions[i * 4], p, sizeof p);
-        std::memcpy(&colors[i * 4], c, sizeof c);
-        std::memcpy(&directions[i * 4], d, sizeof d);
-    }
-    shader.set("uLightCount", count);
-    shader.setVec4Array("uLightPosition", positions, kMaxLights);
-    shader.setVec4Array("uLightColor", colors, kMaxLights);
-    shader.setVec4Array("uLightDirection", directions, kMaxLights);
-    shader.set("uShadows", shadowsOn_ ? 1 : 0);
-    shader.set("uShadowMap", kShadowTextureUnit);
-    shader.set("uShadowMatrix", shadowMatrix_);
-    shader.set("uShadowTexel", shadowTexel_);
+    GlShader& shader = meshShaders_[(count > 0 ? 1 : 0) | (shadowsOn_ ? 2 : 0)];
+    shader.use();
+    setEnvironment(shader, view, frame);
     shader.set("uTexture", 0);
-    glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
-    glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowMap_.texture() : 0);
-    glActiveTexture(GL_TEXTURE0);
+    if (count > 0) {
+        float positions[kMaxLights * 4] = {}, colors[kMaxLights * 4] = {},
+                                     directions[kMaxLights * 4] = {};
+        for (int i = 0; i < count; ++i) {
+            const LightItem& l = *lamps[i];
+            float cone = l.type == LightType::Spot
+                             ? std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f *
+                                        std::numbers::pi_v<float> / 180.0f)
+                             : -2.0f;
+            float p[4] = {l.position.x, l.position.y, l.position.z, l.range};
+            float c[4] = {l.color.r, l.color.g, l.color.b, cone};
+            float d[4] = {l.direction.x, l.direction.y, l.direction.z, 0};
+            std::memcpy(&positions[i * 4], p, sizeof p);
+            std::memcpy(&colors[i * 4], c, sizeof c);
+            std::memcpy(&directions[i * 4], d, sizeof d);
+        }
+        shader.set("uLightCount", count);
+        shader.setVec4Array("uLightPosition", positions, kMaxLights);
+        shader.setVec4Array("uLightColor", colors, kMaxLights);
+        shader.setVec4Array("uLightDirection", directions, kMaxLights);
+    }
+    if (shadowsOn_) {
+        shader.set("uShadowMap", kShadowTextureUnit);
+        shader.set("uShadowMatrix", shadowMatrix_);
+        shader.set("uShadowTexel", shadowTexel_);
+        glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+        glActiveTexture(GL_TEXTURE0);
+    }
+    return shader;
 }
 
 // ---- instanced batches ----------------------------------------------------------------------
@@ -465,22 +489,48 @@ void GlRenderer::drawBatches(GlShader& shader, const std::vector<Batch>& batches
 }
 
 void GlRenderer::drawOpaque(const View& view, const FrameData& frame, RenderStats& stats) {
-    std::vector<const DrawItem*> items;
-    for (const DrawItem& item : frame.items)
-        if (!item.material->blended() && visible(view, item)) items.push_back(&item);
-    std::sort(items.begin(), items.end(), [](const DrawItem* a, const DrawItem* b) {
-        const Texture* ta = a->material->texture.get();
-        const Texture* tb = b->material->texture.get();
-        if (a->mesh != b->mesh) return a->mesh < b->mesh;
-        if (ta != tb) return ta < tb;
-        return a->material->doubleSided < b->material->doubleSided;
+    struct Entry {
+        const DrawItem* item;
+        float distance;
+        float radius;
+    };
+    std::vector<Entry> entries;
+    for (const DrawItem& item : frame.items) {
+        if (item.material->blended() || !uploadedMeshOf(*item.mesh) || !visible(view, item))
+            continue;
+        Vector3 centre = item.model.multiplyPoint3x4(item.mesh->bounds().center);
+        float radius = item.mesh->bounds().extents.magnitude() * maxScale(item.model);
+        entries.push_back({&item, Vector3::Distance(centre, view.camera->position), radius});
+    }
+    // Batches by mesh and texture; inside a batch near to far, so that the depth test skips
+    // the shading of hidden surfaces.
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        const Material& ma = *a.item->material;
+        const Material& mb = *b.item->material;
+        if (a.item->mesh != b.item->mesh) return a.item->mesh < b.item->mesh;
+        if (ma.texture.get() != mb.texture.get()) return ma.texture.get() < mb.texture.get();
+        if (ma.doubleSided != mb.doubleSided) return ma.doubleSided < mb.doubleSided;
+        return a.distance < b.distance;
     });
-    glCullFace(GL_BACK);
-    meshShader_.use();
-    setLighting(meshShader_, view, frame);
+    std::vector<const DrawItem*> items;
+    for (const Entry& e : entries) items.push_back(e.item);
     std::vector<Batch> batches = batchesOf(items);
+    // Small things first, big backgrounds (the ground) last, for the same reason.
+    std::vector<float> largest(batches.size(), 0);
+    for (std::size_t b = 0, i = 0; b < batches.size(); ++b)
+        for (int k = 0; k < batches[b].count; ++k, ++i)
+            largest[b] = std::max(largest[b], entries[i].radius);
+    std::vector<std::size_t> order(batches.size());
+    for (std::size_t b = 0; b < order.size(); ++b) order[b] = b;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return largest[a] < largest[b]; });
+    std::vector<Batch> ordered;
+    for (std::size_t b : order) ordered.push_back(batches[b]);
+
+    glCullFace(GL_BACK);
+    GlShader& shader = useLitShader(view, frame);
     uploadInstances();
-    drawBatches(meshShader_, batches, false, stats);
+    drawBatches(shader, ordered, false, stats);
 }
 
 void GlRenderer::drawBlended(const View& view, const FrameData& frame, RenderStats& stats) {
@@ -496,13 +546,12 @@ void GlRenderer::drawBlended(const View& view, const FrameData& frame, RenderSta
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<const DrawItem*> items;
     for (auto& [distance, item] : sorted) items.push_back(item);
-    meshShader_.use();
-    setLighting(meshShader_, view, frame);
+    GlShader& shader = useLitShader(view, frame);
     std::vector<Batch> batches = batchesOf(items);
     uploadInstances();
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    drawBatches(meshShader_, batches, true, stats);
+    drawBatches(shader, batches, true, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -544,14 +593,18 @@ void GlRenderer::drawShadowMap(const CameraItem& camera, const FrameData& frame,
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     shadowShader_.use();
     shadowShader_.set("uViewProjection", viewProjection);
     std::vector<Batch> batches = batchesOf(casters);
     uploadInstances();
+    glCullFace(GL_BACK);
     for (const Batch& b : batches) {
+        if (b.doubleSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
         b.mesh->bind(b.first);
         glDrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr, b.count);
         stats.drawCalls++;
@@ -644,7 +697,7 @@ void GlRenderer::drawParticles(const View& view, const FrameData& frame, RenderS
 }
 
 void GlRenderer::blurFrame(const CameraItem& camera) {
-    const int w = frameTarget_.width(), h = frameTarget_.height();
+    const int w = frameTarget().width(), h = frameTarget().height();
     const int bw = std::max(w / 2, 1), bh = std::max(h / 2, 1);
     if (!blurTargets_[0].ensure(bw, bh, 1, false) || !blurTargets_[1].ensure(bw, bh, 1, false))
         return;
@@ -663,24 +716,47 @@ void GlRenderer::blurFrame(const CameraItem& camera) {
         blurShader_.set("uOffset", offset);
         glDrawArrays(GL_TRIANGLES, 0, 3);
     };
-    pass(frameTarget_.colorTexture(), w, h, blurTargets_[0], 1.0f);
+    pass(frameTarget().colorTexture(), w, h, blurTargets_[0], 1.0f);
     int current = 0;
     for (int i = 0; i < camera.blurIterations; ++i) {
         float offset = (static_cast<float>(i) + 0.5f) * camera.blurSpread + 0.5f;
         pass(blurTargets_[current].colorTexture(), bw, bh, blurTargets_[1 - current], offset);
         current = 1 - current;
     }
-    pass(blurTargets_[current].colorTexture(), bw, bh, frameTarget_, 0.5f);
+    pass(blurTargets_[current].colorTexture(), bw, bh, frameTarget(), 0.5f);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::smoothEdges() {
+    GlFramebuffer& source = frameTarget();
+    GlFramebuffer& target = frames_[1 - currentFrame_];
+    if (!target.ensure(source.width(), source.height(), 1, true)) return;
+    target.bind();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    edgeShader_.use();
+    edgeShader_.set("uSource", 0);
+    edgeShader_.set("uTexel", 1.0f / static_cast<float>(source.width()),
+                    1.0f / static_cast<float>(source.height()));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source.colorTexture());
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    // The smoothed picture becomes the frame; the old one is the target next time.
+    currentFrame_ = 1 - currentFrame_;
 }
 
 // ---- interface, present, read back ---------------------------------------------------------
 
 void GlRenderer::beginUi() {
     const int w = width(), h = height();
-    if (w <= 0 || h <= 0 || !frameTarget_.ensure(w, h, 1, true)) return;
-    frameTarget_.bind();
+    if (w <= 0 || h <= 0 || !frameTarget().ensure(w, h, 1, true)) return;
+    frameTarget().bind();
     painter_->begin(w, h);
 }
 
@@ -691,25 +767,25 @@ void GlRenderer::endUi() {
 }
 
 void GlRenderer::present() {
-    if (!frameTarget_.valid()) return;
+    if (!frameTarget().valid()) return;
     const int w = width(), h = height();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameTarget_.id());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameTarget().id());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const bool sameSize = w == frameTarget_.width() && h == frameTarget_.height();
-    glBlitFramebuffer(0, 0, frameTarget_.width(), frameTarget_.height(), 0, 0, w, h,
+    const bool sameSize = w == frameTarget().width() && h == frameTarget().height();
+    glBlitFramebuffer(0, 0, frameTarget().width(), frameTarget().height(), 0, 0, w, h,
                       GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     window_.swap();
 }
 
 bool GlRenderer::readFrame(Texture& out, std::string& error) {
-    if (!hasFrame_ || !frameTarget_.valid()) {
+    if (!hasFrame_ || !frameTarget().valid()) {
         error = "no frame has been drawn yet";
         return false;
     }
-    const int w = frameTarget_.width(), h = frameTarget_.height();
+    const int w = frameTarget().width(), h = frameTarget().height();
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameTarget_.id());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameTarget().id());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

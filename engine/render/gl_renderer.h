@@ -72,7 +72,8 @@ class GlRenderer : public RenderBackend {
 
     void drawCamera(const CameraItem& camera, const FrameData& frame, RenderStats& stats);
     void drawShadowMap(const CameraItem& camera, const FrameData& frame, RenderStats& stats);
-    void clearFor(const View& view, const FrameData& frame);
+    void clearFor(const View& view);
+    void drawSky(const View& view, const FrameData& frame);
     void drawOpaque(const View& view, const FrameData& frame, RenderStats& stats);
     void drawWater(const View& view, const FrameData& frame, RenderStats& stats);
     void drawBlended(const View& view, const FrameData& frame, RenderStats& stats);
@@ -82,7 +83,8 @@ class GlRenderer : public RenderBackend {
     void copyFrameIntoScene();
 
     void setEnvironment(GlShader& shader, const View& view, const FrameData& frame);
-    void setLighting(GlShader& shader, const View& view, const FrameData& frame);
+    /// The lit mesh program for this view's lamps and shadows, in use with its uniforms set.
+    GlShader& useLitShader(const View& view, const FrameData& frame);
     void appendInstance(const Matrix4x4& model, const Material& material, bool receiveShadows);
     void uploadInstances();
     void drawBatches(GlShader& shader, const std::vector<Batch>& batches, bool blended,
@@ -92,9 +94,19 @@ class GlRenderer : public RenderBackend {
 
     Window& window_;
     GlContextToken context_;
-    GlShader meshShader_, shadowShader_, skyShader_, waterShader_, particleShader_, blurShader_;
+    /// Lit mesh programs by (lamps ? 1 : 0) | (shadows ? 2 : 0).
+    static constexpr int kMeshVariants = 4;
+    GlShader meshShaders_[kMeshVariants];
+    GlShader shadowShader_, skyShader_, waterShader_, particleShader_, blurShader_, edgeShader_;
     std::unique_ptr<GlUiPainter> painter_;
-    GlFramebuffer frameTarget_, msaaTarget_, blurTargets_[2];
+    GlFramebuffer& frameTarget() { return frames_[currentFrame_]; }
+    const GlFramebuffer& frameTarget() const { return frames_[currentFrame_]; }
+    void smoothEdges();
+
+    // The frame picture and a second one that edge smoothing draws into; they swap roles.
+    GlFramebuffer frames_[2];
+    int currentFrame_ = 0;
+    GlFramebuffer msaaTarget_, blurTargets_[2];
     GlShadowMap shadowMap_;
     unsigned emptyVao_ = 0;
     unsigned instanceBuffer_ = 0;

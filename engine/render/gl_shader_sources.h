@@ -43,43 +43,49 @@ float fogAmount(float dist) {
 )";
 
 // Lights of lit surfaces: the sun with its shadow, hemisphere ambient, point and spot lamps.
+// The renderer builds one program for each of SHADOWS and LAMPS being 0 or 1: the software
+// renderer pays for a loop or a shadow lookup on every pixel even when it does nothing.
 inline constexpr const char* kLightingFunction = R"(
 uniform vec3 uCameraPosition;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+#if LAMPS
 uniform int uLightCount;
 uniform vec4 uLightPosition[8];   // xyz, w = range
 uniform vec4 uLightColor[8];      // rgb times intensity, w = cosine of the spot's half angle (-2 for a point light)
 uniform vec4 uLightDirection[8];  // xyz for spots
-uniform int uShadows;
+#endif
+#if SHADOWS
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 uniform float uShadowTexel;
 
 float sunShadow(vec3 worldPos, vec3 normal) {
-    if (uShadows == 0) return 1.0;
     // Pushed off the surface along its normal against shadow acne.
     vec4 p = uShadowMatrix * vec4(worldPos + normal * uShadowTexel * 1.5, 1.0);
     vec3 c = p.xyz / p.w;
-    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    float sum = 0.0;
-    float o = 1.0 / float(textureSize(uShadowMap, 0).x);
-    sum += texture(uShadowMap, vec3(c.xy + vec2(-o, -o), c.z - 0.0015));
-    sum += texture(uShadowMap, vec3(c.xy + vec2( o, -o), c.z - 0.0015));
-    sum += texture(uShadowMap, vec3(c.xy + vec2(-o,  o), c.z - 0.0015));
-    sum += texture(uShadowMap, vec3(c.xy + vec2( o,  o), c.z - 0.0015));
-    return sum * 0.25;
+    // One lookup: the comparison sampler's linear filter blends four texels' results.
+    float sum = texture(uShadowMap, vec3(c.xy, c.z - 0.0015));
+    // Outside the shadow map's box there is no shadow.
+    vec2 inside = step(vec2(0.0), c.xy) * step(c.xy, vec2(1.0));
+    return mix(1.0, sum, inside.x * inside.y * step(c.z, 1.0));
 }
+#endif
 
 vec3 lightSurface(vec3 base, vec3 worldPos, vec3 n, float receiveShadows) {
     vec3 toSun = -uSunDirection;
     float ndl = max(dot(n, toSun), 0.0);
-    float shadow = receiveShadows > 0.5 ? sunShadow(worldPos, n) : 1.0;
+#if SHADOWS
+    float shadow = mix(1.0, sunShadow(worldPos, n), receiveShadows);
+#else
+    float shadow = 1.0;
+#endif
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 v = normalize(uCameraPosition - worldPos);
     vec3 h = normalize(toSun + v);
     float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.12 * ndl * shadow;
     vec3 light = ambient + uSunColor * (ndl * shadow);
+#if LAMPS
     for (int i = 0; i < uLightCount; ++i) {
         vec3 d = uLightPosition[i].xyz - worldPos;
         float dist = length(d);
@@ -92,11 +98,11 @@ vec3 lightSurface(vec3 base, vec3 worldPos, vec3 n, float receiveShadows) {
         }
         light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * fall);
     }
+#endif
     return base * light + uSunColor * spec;
 }
 )";
 
-// The per-instance model matrix that the mesh, shadow and water vertex shaders start with.
 inline constexpr const char* kInstanceModel = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in vec4 iModel0;
@@ -168,11 +174,12 @@ void main() {}
 
 // A triangle that covers the screen, for the sky and the picture passes.
 inline constexpr const char* kFullScreenVertex = R"(#version 330 core
+uniform float uDepth;  // 1 puts it behind everything drawn (the sky), 0 for picture passes
 out vec2 vNdc;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, uDepth, 1.0);
 }
 )";
 
@@ -305,6 +312,38 @@ void main() {
     vec2 o = uTexel * uOffset;
     fragColor = 0.25 * (texture(uSource, uv + vec2(-o.x, -o.y)) + texture(uSource, uv + vec2(o.x, -o.y)) +
                         texture(uSource, uv + vec2(-o.x, o.y)) + texture(uSource, uv + vec2(o.x, o.y)));
+}
+)";
+
+// Edge smoothing over the finished picture: where the brightness changes sharply, the pixel
+// is blended along the edge's direction, found from the brightness of its four diagonal
+// neighbours.
+inline constexpr const char* kEdgeSmoothingFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform sampler2D uSource;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float brightness(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uSource, 0) - 1;
+    vec3 centre = texelFetch(uSource, p, 0).rgb;
+    float m = brightness(centre);
+    float nw = brightness(texelFetch(uSource, clamp(p + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+    float ne = brightness(texelFetch(uSource, clamp(p + ivec2(1, 1), ivec2(0), last), 0).rgb);
+    float sw = brightness(texelFetch(uSource, clamp(p + ivec2(-1, -1), ivec2(0), last), 0).rgb);
+    float se = brightness(texelFetch(uSource, clamp(p + ivec2(1, -1), ivec2(0), last), 0).rgb);
+    float low = min(m, min(min(nw, ne), min(sw, se)));
+    float high = max(m, max(max(nw, ne), max(sw, se)));
+    // Across the brightness gradient is along the edge.
+    vec2 along = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+    float damp = max((nw + ne + sw + se) * 0.03, 1.0 / 128.0);
+    along = clamp(along / (min(abs(along.x), abs(along.y)) + damp), -8.0, 8.0) * uTexel;
+    vec2 uv = (vec2(p) + 0.5) * uTexel;
+    vec3 blended = 0.5 * (texture(uSource, uv - along / 6.0).rgb + texture(uSource, uv + along / 6.0).rgb);
+    // Flat areas keep their pixel.
+    float edge = step(max(0.04, high * 0.12), high - low);
+    fragColor = vec4(mix(centre, blended, edge), 1.0);
 }
 )";
 

@@ -15,12 +15,18 @@ const std::vector<QualityLevel>& levels() {
         simple.name = "Simple";
         QualityLevel good;
         good.name = "Good";
-        good.antiAliasing = 4;
+        good.postAntiAliasing = true;
         good.shadows = true;
-        good.shadowResolution = 2048;
-        good.shadowDistance = 80;
+        good.shadowResolution = 1024;
+        good.shadowDistance = 60;
         good.pixelLightCount = 8;
-        return std::vector<QualityLevel>{fastest, simple, good};
+        QualityLevel best = good;
+        best.name = "Best";
+        best.antiAliasing = 4;
+        best.postAntiAliasing = false;
+        best.shadowResolution = 2048;
+        best.shadowDistance = 80;
+        return std::vector<QualityLevel>{fastest, simple, good, best};
     }();
     return all;
 }

@@ -7,8 +7,11 @@ namespace eng {
 /// What one quality level draws.
 struct QualityLevel {
     std::string name;
-    /// Samples per pixel of anti-aliasing (1 for none).
+    /// Samples per pixel of multisample anti-aliasing (1 for none).
     int antiAliasing = 1;
+    /// Smooths edges with a pass over the finished picture (cheaper than multisampling,
+    /// above all on a software renderer).
+    bool postAntiAliasing = false;
     bool shadows = false;
     /// Side of the shadow map, pixels.
     int shadowResolution = 1024;
@@ -18,12 +21,14 @@ struct QualityLevel {
     int pixelLightCount = 4;
 };
 
-/// The graphics quality levels: 0 "Fastest", 1 "Simple" (no anti-aliasing, no shadows) and
-/// 2 "Good" (4x anti-aliasing, sun shadows). The game picks 1 or 2 by the device's memory.
+/// The graphics quality levels: 0 "Fastest" (one lamp), 1 "Simple" (no anti-aliasing, no
+/// shadows), 2 "Good" (edge smoothing over the finished picture, sun shadows) and 3 "Best" (4x
+/// multisampling, finer shadows, for graphics cards). The game picks 1 or 2 by the device's
+/// memory.
 class QualitySettings {
   public:
     static int getQualityLevel();
-    /// Selects a level (clamped to the known ones). The expensive settings (anti-aliasing)
+    /// Selects a level (clamped to the known ones). The expensive settings (multisampling)
     /// change only when applyExpensiveChanges is true; otherwise they keep their old value
     /// until a later change applies them.
     static void setQualityLevel(int index, bool applyExpensiveChanges = true);

@@ -33,6 +33,13 @@ double peakMemoryMB() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+double processorMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 void buildScene(int boxes) {
     GameObject& sun = GameObject::create("Sun");
     sun.transform().setEulerAngles({50, -30, 0});
@@ -49,7 +56,9 @@ void buildScene(int boxes) {
     auto& plane = ground.addComponent<Primitive>();
     plane.shape = PrimitiveShape::Plane;
     plane.size = {400, 1, 400};
-    ground.addComponent<MeshRenderer>().material.color = {0.45f, 0.55f, 0.35f, 1};
+    MeshRenderer& groundRenderer = ground.addComponent<MeshRenderer>();
+    groundRenderer.material.color = {0.45f, 0.55f, 0.35f, 1};
+    groundRenderer.castShadows = false;  // it has nothing below it to shade
 
     const int columns = static_cast<int>(std::ceil(std::sqrt(boxes * 1.25)));
     for (int i = 0; i < boxes; ++i) {
@@ -122,12 +131,14 @@ RenderBenchmarkResult runRenderBenchmark(const RenderBenchmarkOptions& options) 
         render.addUiPass([&](UiPainter& painter) { drawWidgets(painter, options.widgets, frame); });
 
         std::vector<double> times;
+        double processorAtStart = 0;
         const int total = options.warmupFrames + options.frames;
         for (frame = 0; frame < total; ++frame) {
             // A slow sweep, so that nothing is drawn twice from the same place.
             float angle = static_cast<float>(frame) * 0.2f;
             cameraObject.transform().setPosition({std::sin(angle * 0.05f) * 30.0f, 14, -30});
             cameraObject.transform().setEulerAngles({18, angle * 0.3f - 20, 0});
+            if (frame == options.warmupFrames) processorAtStart = processorMs();
             auto start = std::chrono::steady_clock::now();
             engine.runFrame(1.0f / 60.0f);
             glFinish();
@@ -137,6 +148,11 @@ RenderBenchmarkResult runRenderBenchmark(const RenderBenchmarkOptions& options) 
                 times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         }
         result.frames = static_cast<int>(times.size());
+        if (result.frames > 0)
+            result.cpuMsPerFrame = (processorMs() - processorAtStart) / result.frames;
+        if (!options.screenshotFile.empty() &&
+            !render.saveScreenshot(options.screenshotFile, result.error))
+            return result;
         result.medianMs = percentile(times, 0.5);
         result.p99Ms = percentile(times, 0.99);
         double sum = 0;
@@ -152,13 +168,13 @@ RenderBenchmarkResult runRenderBenchmark(const RenderBenchmarkOptions& options) 
 }
 
 std::string describe(const RenderBenchmarkResult& r, const RenderBenchmarkOptions& o) {
-    char line[320];
+    char line[400];
     std::snprintf(line, sizeof line,
                   "render benchmark: %d boxes, %d widgets, %dx%d, quality %d, %d frames: "
-                  "median %.2f ms, p99 %.2f ms, mean %.2f ms, peak memory %.1f MB, "
-                  "%d draw calls, %d triangles",
+                  "median %.2f ms, p99 %.2f ms, mean %.2f ms, processor %.1f ms per frame, "
+                  "peak memory %.1f MB, %d draw calls, %d triangles",
                   o.boxes, o.widgets, o.width, o.height, o.qualityLevel, r.frames, r.medianMs,
-                  r.p99Ms, r.meanMs, r.peakMemoryMB, r.drawCalls, r.triangles);
+                  r.p99Ms, r.meanMs, r.cpuMsPerFrame, r.peakMemoryMB, r.drawCalls, r.triangles);
     return line;
 }
 

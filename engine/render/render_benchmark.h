@@ -11,6 +11,8 @@ struct RenderBenchmarkOptions {
     int warmupFrames = 30;
     int frames = 300;
     int qualityLevel = 2;
+    /// Saves the last frame there as PNG when not empty.
+    std::string screenshotFile;
 };
 
 struct RenderBenchmarkResult {
@@ -22,6 +24,9 @@ struct RenderBenchmarkResult {
     double medianMs = 0;
     double p99Ms = 0;
     double meanMs = 0;
+    /// Processor time of the whole process (all threads, the software renderer's too) per
+    /// frame, milliseconds: less sensitive than wall time to other programs on the machine.
+    double cpuMsPerFrame = 0;
     /// Largest resident memory of the process so far, megabytes.
     double peakMemoryMB = 0;
     int drawCalls = 0;

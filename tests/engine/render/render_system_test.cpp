@@ -125,19 +125,32 @@ TEST_F(RenderSystemTest, RenderSettingsGiveSkyAndFog) {
 TEST_F(RenderSystemTest, QualityLevelsOneAndTwo) {
     QualitySettings::setQualityLevel(1, true);
     frame();
-    EXPECT_EQ(render().lastFrame().quality->antiAliasing, 1);
-    EXPECT_FALSE(render().lastFrame().quality->shadows);
+    const QualityLevel simple = *render().lastFrame().quality;
+    EXPECT_EQ(simple.name, "Simple");
+    EXPECT_FALSE(simple.postAntiAliasing);
+    EXPECT_FALSE(simple.shadows);
     QualitySettings::setQualityLevel(2, true);
     frame();
+    const QualityLevel* good = render().lastFrame().quality;
     EXPECT_EQ(QualitySettings::getQualityLevel(), 2);
-    EXPECT_EQ(render().lastFrame().quality->antiAliasing, 4);
-    EXPECT_TRUE(render().lastFrame().quality->shadows);
-    // Without the expensive changes anti-aliasing stays as it was.
+    EXPECT_TRUE(good->postAntiAliasing);
+    EXPECT_TRUE(good->shadows);
+    EXPECT_GT(good->pixelLightCount, simple.pixelLightCount);
+}
+
+TEST_F(RenderSystemTest, MultisamplingChangesOnlyWithTheExpensiveChanges) {
+    QualitySettings::setQualityLevel(3, true);
+    EXPECT_EQ(QualitySettings::current().antiAliasing, 4);
     QualitySettings::setQualityLevel(1, false);
     EXPECT_EQ(QualitySettings::current().antiAliasing, 4);
     EXPECT_FALSE(QualitySettings::current().shadows);
-    QualitySettings::setQualityLevel(7);
-    EXPECT_EQ(QualitySettings::getQualityLevel(), 2);
+    QualitySettings::setQualityLevel(1, true);
+    EXPECT_EQ(QualitySettings::current().antiAliasing, 1);
+    QualitySettings::setQualityLevel(9);
+    EXPECT_EQ(QualitySettings::getQualityLevel(), 3);
+    QualitySettings::setQualityLevel(-1);
+    EXPECT_EQ(QualitySettings::getQualityLevel(), 0);
+    EXPECT_EQ(QualitySettings::names().size(), 4u);
 }
 
 TEST_F(RenderSystemTest, InterfacePassesDrawAfterTheSceneThroughThePainter) {

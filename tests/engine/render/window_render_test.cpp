@@ -174,6 +174,23 @@ TEST_F(WindowRenderTest, SunShadowsDarkenTheGroundAtQualityTwo) {
     EXPECT_GT(shadowed, unshadowed + 400);
 }
 
+TEST_F(WindowRenderTest, EdgesAreSmoothedAtQualityTwoAndThree) {
+    Camera& cam = camera({0, 0, -4}, {});
+    cam.clearFlags = CameraClearFlags::SolidColor;
+    cam.backgroundColor = Color::black();
+    MeshRenderer& tilted = shape(PrimitiveShape::Box, {0, 0, 0}, {2, 2, 2}, Color::white());
+    tilted.material.unlit = true;
+    tilted.transform().setEulerAngles({0, 0, 20});
+    auto inBetween = [](Color c) { return c.r > 0.15f && c.r < 0.85f; };
+    int jagged = count(*shot("edges_quality_1"), inBetween);
+    QualitySettings::setQualityLevel(2);
+    int smoothed = count(*shot("edges_quality_2"), inBetween);
+    QualitySettings::setQualityLevel(3);
+    int multisampled = count(*shot("edges_quality_3"), inBetween);
+    EXPECT_GT(smoothed, jagged + 100);
+    EXPECT_GT(multisampled, jagged + 100);
+}
+
 TEST_F(WindowRenderTest, WaterParticlesAndTexturesDraw) {
     camera({0, 3, -10}, {15, 0, 0});
     sun({40, 20, 0});

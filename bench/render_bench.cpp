@@ -1,0 +1,39 @@
+// Frame times of the window renderer on a fixture of 2,000 boxes and 100 interface widgets at
+// 1280x720. Needs a display: run under xvfb-run (Mesa's software renderer) or on a desktop.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/render/render_benchmark.h"
+
+namespace {
+
+void BM_RenderFixture(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs a display: run under xvfb-run");
+        return;
+    }
+    eng::RenderBenchmarkOptions options;
+    options.qualityLevel = static_cast<int>(state.range(0));
+    if (const char* shots = std::getenv("TIDEJUMP_RENDER_SHOTS"))
+        options.screenshotFile = std::string(shots) + "/benchmark_quality_" +
+                                 std::to_string(options.qualityLevel) + ".png";
+    eng::RenderBenchmarkResult result;
+    for (auto _ : state) result = eng::runRenderBenchmark(options);
+    if (!result.ok) {
+        state.SkipWithError(result.error.c_str());
+        return;
+    }
+    state.counters["median_ms"] = result.medianMs;
+    state.counters["p99_ms"] = result.p99Ms;
+    state.counters["cpu_ms"] = result.cpuMsPerFrame;
+    state.counters["peak_MB"] = result.peakMemoryMB;
+    state.counters["draw_calls"] = result.drawCalls;
+    std::printf("%s\n", eng::describe(result, options).c_str());
+}
+
+BENCHMARK(BM_RenderFixture)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
