@@ -86,6 +86,22 @@ TEST_F(ProceduralRiderTest, PoseStartsFromTheRestPoseEveryFrame) {
     EXPECT_LT(eng::Quaternion::Angle(rider->leftForearm->localRotation(), elbow), 0.05f);
 }
 
+TEST_F(ProceduralRiderTest, SeatedRiderNeverPushesTheBike) {
+    makeGround();
+    auto& bike = eng::GameObject::create("Bike");
+    bike.transform().setPosition({5, 0.25f, 0});
+    auto& body = bike.addComponent<eng::Rigidbody>();
+    body.setMass(250);
+    bike.addComponent<eng::BoxCollider>().setSize({0.34f, 0.5f, 1.3f});
+    // Sat just below the top of the bike's body, as on the seat.
+    root->transform().setParent(&bike.transform(), false);
+    root->transform().setLocalPosition({0, 0.22f, -0.2f});
+    run(1);
+    EXPECT_LT(Vector3::Distance(bike.transform().position(), {5, 0.25f, 0}), 0.002f);
+    EXPECT_LT(eng::Quaternion::Angle(bike.transform().rotation(), eng::Quaternion::identity()),
+              0.1f);
+}
+
 struct BodyCase {
     float speed;
     float right;
