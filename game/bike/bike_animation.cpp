@@ -65,6 +65,7 @@ void BikeAnimation::awake() {
 
 void BikeAnimation::DisableRagdoll(bool active) {
     if (player) switchRagdoll(player->gameObject(), active);
+    ragdollOn_ = active;
 }
 
 void BikeAnimation::switchRagdoll(const eng::GameObject& rider, bool on) {
@@ -112,7 +113,8 @@ void BikeAnimation::throwRiderOff() {
 
 void BikeAnimation::putRiderBack() {
     if (animator) animator->setEnabled(true);
-    DisableRagdoll(false);
+    // Runs every frame of riding; the rider's parts are only walked when the ragdoll was on.
+    if (ragdollOn_) DisableRagdoll(false);
     eng::Transform* mount = BikeScript->bikeSetting.MainBody.get();
     if (player->parent() != mount) player->setParent(mount, false);
     player->setLocalPosition(myPosition);

@@ -87,4 +87,6 @@ class BikeAnimation : public eng::Component {
     void updateAnimatorParameters(float dt);
     /// Sets the hand and foot goals; run by the animator once per frame while it is enabled.
     void pinLimbs(eng::Animator& rider);
+
+    bool ragdollOn_ = false;
 };

@@ -10,10 +10,13 @@
 #include "engine/input/controls_kit.h"
 #include "engine/math/color.h"
 #include "engine/math/math_helpers.h"
+#include "engine/math/matrix4x4.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/pose.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "engine/serialize/component_registry.h"
 #include "engine/serialize/fields.h"
 #include "engine/time/time.h"
@@ -27,6 +30,19 @@ using eng::Vector3;
 namespace math = eng::math;
 
 TJ_REGISTER_COMPONENT(BikeCamera);
+
+namespace {
+
+/// Where a transform is drawn this frame. Bodies are drawn between their last two physics
+/// steps, so a camera that followed the raw transform would shake against the bike it shows.
+eng::Pose drawnPose(const eng::Transform& t) {
+    eng::Matrix4x4 m = eng::RenderSystem::current().drawMatrix(t);
+    return {m.multiplyPoint3x4(Vector3::zero()),
+            Quaternion::LookRotation(m.multiplyVector(Vector3::forward()),
+                                     m.multiplyVector(Vector3::up()))};
+}
+
+}  // namespace
 
 void BikeCamera::BikeUIClass::reflect(eng::FieldVisitor& v) {
     TJ_FIELD(v, tachometerNeedle);
@@ -197,7 +213,7 @@ void BikeCamera::lateUpdate() {
 }
 
 void BikeCamera::lookAtRider() {
-    if (BikerMan) transform().lookAt(BikerMan->position(), Vector3::up());
+    if (BikerMan) transform().lookAt(drawnPose(*BikerMan).position, Vector3::up());
 }
 
 void BikeCamera::showFixedView(float dt) {
@@ -208,17 +224,18 @@ void BikeCamera::showFixedView(float dt) {
         follow(dt);
         return;
     }
-    const eng::Transform& view = *cameraSwitchView[index];
-    transform().setPosition(view.position());
-    transform().setRotation(Quaternion::Nlerp(transform().rotation(), view.rotation(), dt * 5));
+    eng::Pose view = drawnPose(*cameraSwitchView[index]);
+    transform().setPosition(view.position);
+    transform().setRotation(Quaternion::Nlerp(transform().rotation(), view.rotation, dt * 5));
 }
 
 void BikeCamera::follow(float dt) {
-    float yaw = math::SmoothDampAngle(transform().eulerAngles().y, target->eulerAngles().y,
+    eng::Pose bike = drawnPose(*target);
+    float yaw = math::SmoothDampAngle(transform().eulerAngles().y, bike.rotation.eulerAngles().y,
                                       yVelocity, smooth, dt);
     transform().setEulerAngles(Vector3(Angle, yaw, 0));
     Vector3 back = transform().rotation() * Vector3(0, 0, -1);
-    Vector3 pivot = target->position() + Vector3(0, height, 0);
+    Vector3 pivot = bike.position + Vector3(0, height, 0);
     float d = AdjustLineOfSight(pivot, back);
     transform().setPosition(pivot + back * d);
 }

@@ -50,6 +50,9 @@ void ProceduralRider::awake() {
                              &leftFoot, &rightThigh, &rightShin, &rightFoot})
         if (*bone) bones_.push_back({*bone, (*bone)->localRotation()});
     if (hips) hipsRest_ = hips->localPosition();
+    if (leftShin && leftFoot)
+        leftLegLength_ =
+            leftShin->localPosition().magnitude() + leftFoot->localPosition().magnitude();
     if (auto* animator = getComponent<eng::Animator>())
         animator->addPoseSolver(*this, [this](eng::Animator& a) { pose(a); });
 }
@@ -77,44 +80,41 @@ void ProceduralRider::pose(eng::Animator& animator) {
     if (head)
         head->setLocalRotation(head->localRotation() * Quaternion::Euler(-angles.x * 0.7f, 0, 0));
 
-    const Transform& body = transform();
-    auto hintAt = [&body](const eng::Ref<Transform>& joint, Vector3 offset) {
-        return joint ? joint->position() + body.rotation() * offset : Vector3::zero();
-    };
-    // Elbows bend outwards and back, knees forwards and outwards.
+    // Elbows bend outwards, down and back from the hands; knees forwards and up from the feet.
+    const Quaternion facing = transform().rotation();
     reach(animator, AvatarIKGoal::LeftHand, leftUpperArm.get(), leftForearm.get(), leftHand.get(),
-          hintAt(leftForearm, Vector3(-0.4f, -0.2f, -0.3f)));
+          facing * Vector3(-0.3f, -0.3f, -0.35f));
     reach(animator, AvatarIKGoal::RightHand, rightUpperArm.get(), rightForearm.get(),
-          rightHand.get(), hintAt(rightForearm, Vector3(0.4f, -0.2f, -0.3f)));
+          rightHand.get(), facing * Vector3(0.3f, -0.3f, -0.35f));
     reach(animator, AvatarIKGoal::LeftFoot, leftThigh.get(), leftShin.get(), leftFoot.get(),
-          hintAt(leftShin, Vector3(-0.2f, 0, 0.5f)));
+          facing * Vector3(-0.2f, 0.3f, 0.6f));
     reach(animator, AvatarIKGoal::RightFoot, rightThigh.get(), rightShin.get(), rightFoot.get(),
-          hintAt(rightShin, Vector3(0.2f, 0, 0.5f)));
-    if (grounded && animator.getIKPositionWeight(AvatarIKGoal::LeftFoot) < 1) footDown(speed);
+          facing * Vector3(0.2f, 0.3f, 0.6f));
+    if (grounded && animator.getIKPositionWeight(AvatarIKGoal::LeftFoot) < 1)
+        footDown(speed, facing);
 }
 
 void ProceduralRider::reach(eng::Animator& animator, AvatarIKGoal goal, Transform* upper,
-                            Transform* lower, Transform* end, Vector3 hint) {
+                            Transform* lower, Transform* end, Vector3 bendOffset) {
     if (!upper || !lower || !end) return;
     float weight = animator.getIKPositionWeight(goal);
-    if (weight > 0)
-        eng::TwoBoneIK::solve(*upper, *lower, *end, animator.getIKPosition(goal), hint, weight);
+    if (weight > 0) {
+        Vector3 target = animator.getIKPosition(goal);
+        eng::TwoBoneIK::solve(*upper, *lower, *end, target, target + bendOffset, weight);
+    }
     float turn = animator.getIKRotationWeight(goal);
     if (turn > 0)
         end->setRotation(Quaternion::Slerp(end->rotation(), animator.getIKRotation(goal), turn));
 }
 
-void ProceduralRider::footDown(float speed) {
+void ProceduralRider::footDown(float speed, Quaternion facing) {
     if (!leftThigh || !leftShin || !leftFoot || footDownSpeed <= 0) return;
     float down = 1 - math::Clamp01(std::fabs(speed) / footDownSpeed);
     if (down <= 0) return;
     // Straight down from the hip and a little out to the side: where the ground is when the
     // bike stands upright.
-    float legLength = Vector3::Distance(leftThigh->position(), leftShin->position()) +
-                      Vector3::Distance(leftShin->position(), leftFoot->position());
-    const Transform& body = transform();
     Vector3 ground =
-        leftThigh->position() + body.rotation() * Vector3(-0.25f, -legLength * 0.97f, 0.1f);
-    Vector3 knee = leftShin->position() + body.rotation() * Vector3(-0.2f, 0, 0.5f);
-    eng::TwoBoneIK::solve(*leftThigh, *leftShin, *leftFoot, ground, knee, down);
+        leftThigh->position() + facing * Vector3(-0.25f, -leftLegLength_ * 0.97f, 0.1f);
+    eng::TwoBoneIK::solve(*leftThigh, *leftShin, *leftFoot, ground,
+                          ground + facing * Vector3(-0.2f, 0.3f, 0.6f), down);
 }

@@ -53,9 +53,10 @@ class ProceduralRider : public eng::Component {
     void pose(eng::Animator& animator);
     void restorePose();
     void reach(eng::Animator& animator, eng::AvatarIKGoal goal, eng::Transform* upper,
-               eng::Transform* lower, eng::Transform* end, eng::Vector3 hint);
-    void footDown(float speed);
+               eng::Transform* lower, eng::Transform* end, eng::Vector3 bendOffset);
+    void footDown(float speed, eng::Quaternion facing);
 
     std::vector<Bone> bones_;
     eng::Vector3 hipsRest_;
+    float leftLegLength_ = 0;
 };
