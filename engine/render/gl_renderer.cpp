@@ -579,12 +579,14 @@ void GlRenderer::drawShadowMap(const CameraItem& camera, const FrameData& frame,
         Matrix4x4::TRS({0.5f, 0.5f, 0.5f}, Quaternion::identity(), {0.5f, 0.5f, 0.5f});
     shadowMatrix_ = toTexture * viewProjection;
 
+    // Casters whose shadow can fall into the map's square, seen along the light.
+    const Quaternion toLight = Quaternion::Inverse(rotation);
     std::vector<const DrawItem*> casters;
     for (const DrawItem& item : frame.items) {
-        if (!item.castShadows || item.material->blended()) continue;
-        Vector3 c = item.model.multiplyPoint3x4(item.mesh->bounds().center);
+        if (!item.castShadows || item.material->blended() || !uploadedMeshOf(*item.mesh)) continue;
+        Vector3 c = toLight * (item.model.multiplyPoint3x4(item.mesh->bounds().center) - centre);
         float r = item.mesh->bounds().extents.magnitude() * maxScale(item.model);
-        if (Vector3::Distance(c, centre) < radius * 1.8f + r) casters.push_back(&item);
+        if (std::abs(c.x) < radius + r && std::abs(c.y) < radius + r) casters.push_back(&item);
     }
     std::sort(casters.begin(), casters.end(),
               [](const DrawItem* a, const DrawItem* b) { return a->mesh < b->mesh; });

@@ -130,7 +130,11 @@ void main() {
     mat4 model = instanceModel();
     vec4 world = model * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    // The inverse transpose of a rotation-and-scale matrix is the matrix over the squared
+    // scales; much cheaper than inverting per vertex (vertices are shaded on one thread).
+    mat3 m = mat3(model);
+    vec3 squaredScale = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vNormal = m * (aNormal / max(squaredScale, vec3(1e-12)));
     vColor = aColor * iColor;
     vUv = aUv * iParams.x;
     vEmission = iEmission.rgb;

@@ -21,7 +21,12 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_painter.h"
+#include "engine/ui/ui_system.h"
 
 namespace eng {
 
@@ -75,21 +80,50 @@ void buildScene(int boxes) {
     }
 }
 
-void drawWidgets(UiPainter& painter, int widgets, int frame) {
-    const int labels = widgets * 3 / 10;
-    for (int i = 0; i < widgets; ++i) {
-        float x = 20.0f + static_cast<float>(i % 10) * 124.0f;
-        float y = 20.0f + static_cast<float>(i / 10) * 66.0f;
-        ScreenRect rect{x, y, 116, 56};
+// Images with every fill method and text labels on one canvas, laid out in a grid.
+struct Widgets {
+    std::vector<Image*> images;
+    std::vector<Text*> labels;
+};
+
+Widgets buildWidgets(int count) {
+    Widgets widgets;
+    GameObject& canvas = GameObject::create("Canvas");
+    canvas.addComponent<Canvas>();
+    const int labels = count * 3 / 10;
+    for (int i = 0; i < count; ++i) {
+        GameObject& widget = GameObject::create("Widget");
+        widget.transform().setParent(&canvas.transform(), false);
+        RectTransform& rect = widget.addComponent<RectTransform>();
+        rect.anchorMin = rect.anchorMax = {0, 1};
+        rect.pivot = {0, 1};
+        rect.anchoredPosition = {20.0f + static_cast<float>(i % 10) * 124.0f,
+                                 -20.0f - static_cast<float>(i / 10) * 66.0f};
+        rect.sizeDelta = {116, 56};
         if (i < labels) {
-            painter.text(rect, "Speed " + std::to_string((frame + i) % 300) + " km/h", 18,
-                         Color::white(), TextAlign::MiddleCenter);
+            Text& text = widget.addComponent<Text>();
+            text.fontSize = 18;
+            text.color = Color::white();
+            text.alignment = TextAlign::MiddleCenter;
+            widgets.labels.push_back(&text);
         } else {
-            auto fill = static_cast<FillMethod>(i % 4);
-            float amount = static_cast<float>((frame + i * 5) % 100) / 100.0f;
-            painter.image(rect, {0.1f, 0.2f + 0.005f * i, 0.6f, 0.7f}, nullptr, fill, amount);
+            Image& image = widget.addComponent<Image>();
+            image.color = {0.1f, 0.2f + 0.005f * static_cast<float>(i), 0.6f, 0.7f};
+            image.fillMethod = static_cast<FillMethod>(i % 4);
+            widgets.images.push_back(&image);
         }
     }
+    return widgets;
+}
+
+// What a game's interface changes every frame: gauges and numbers.
+void animateWidgets(Widgets& widgets, int frame) {
+    for (std::size_t i = 0; i < widgets.labels.size(); ++i)
+        widgets.labels[i]->text =
+            "Speed " + std::to_string((frame + static_cast<int>(i)) % 300) + " km/h";
+    for (std::size_t i = 0; i < widgets.images.size(); ++i)
+        widgets.images[i]->fillAmount =
+            static_cast<float>((frame + static_cast<int>(i) * 5) % 100) / 100.0f;
 }
 
 double percentile(std::vector<double> values, double share) {
@@ -127,8 +161,10 @@ RenderBenchmarkResult runRenderBenchmark(const RenderBenchmarkOptions& options) 
         GameObject& cameraObject = GameObject::create("Main Camera");
         cameraObject.setTag("MainCamera");
         cameraObject.addComponent<Camera>().farClipPlane = 400;
+        Widgets widgets = buildWidgets(options.widgets);
+        UiSystem& ui = engine.system<UiSystem>();
+        render.addUiPass([&](UiPainter& painter) { ui.draw(painter); });
         int frame = 0;
-        render.addUiPass([&](UiPainter& painter) { drawWidgets(painter, options.widgets, frame); });
 
         std::vector<double> times;
         double processorAtStart = 0;
@@ -139,6 +175,7 @@ RenderBenchmarkResult runRenderBenchmark(const RenderBenchmarkOptions& options) 
             cameraObject.transform().setPosition({std::sin(angle * 0.05f) * 30.0f, 14, -30});
             cameraObject.transform().setEulerAngles({18, angle * 0.3f - 20, 0});
             if (frame == options.warmupFrames) processorAtStart = processorMs();
+            animateWidgets(widgets, frame);
             auto start = std::chrono::steady_clock::now();
             engine.runFrame(1.0f / 60.0f);
             glFinish();

@@ -34,8 +34,9 @@ struct RenderBenchmarkResult {
 };
 
 /// Opens a window and draws a fixture of lit boxes on a ground plane under a moving camera,
-/// with a sky, fog, sun shadows (quality 2) and interface widgets (images with fills and text
-/// labels) on top, and times each frame. Needs a display (Xvfb will do).
+/// with a sky, fog, sun shadows (quality 2) and a canvas of interface widgets (images with
+/// fills and text labels, changed every frame) on top, and times each frame. Needs a display
+/// (Xvfb will do).
 RenderBenchmarkResult runRenderBenchmark(const RenderBenchmarkOptions& options = {});
 /// The figures in one line, e.g. "render benchmark: 2000 boxes, 100 widgets, 1280x720: ...".
 std::string describe(const RenderBenchmarkResult& result, const RenderBenchmarkOptions& options);
