@@ -79,7 +79,8 @@ void BikeAnimation::update() {
     if (!BikeScript || !player) return;
     const float dt = eng::Time::deltaTime();
     if (timer != 0) timer = math::MoveTowards(timer, 0, dt);
-    if (probeHitsObstacle() && BikeScript->speed > kCrashSpeed) throwRiderOff();
+    // The speed is tested first only to spare the ray on every slow frame.
+    if (BikeScript->speed > kCrashSpeed && probeHitsObstacle()) throwRiderOff();
     if (timer == 0) putRiderBack();
     if (animator && animator->enabled()) updateAnimatorParameters(dt);
 }
