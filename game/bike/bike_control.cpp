@@ -51,6 +51,13 @@ namespace {
 constexpr std::size_t kFront = 0;
 constexpr std::size_t kRear = 1;
 
+// The tyre peaks and the spring's relaxed point are ours to choose. Peak friction equal to the
+// load keeps the grip of a road tyre; relaxed at full extension, the spring uses the whole
+// travel, so a heavy landing is taken on the spring rather than on the frame.
+constexpr float kForwardExtremumValue = 1.0f;
+constexpr float kSidewaysExtremumValue = 1.0f;
+constexpr float kSpringTargetPosition = 0.0f;
+
 /// Downward push on a bike with both wheels off the ground, newtons (once per wheel).
 constexpr float kAirborneForce = 10000;
 constexpr int kCoinsPerStar = 300;
@@ -242,16 +249,19 @@ void BikeControl::setupWheelColliders() {
         c.suspensionDistance = bikeWheels.setting.Distance;
         c.suspensionSpring.spring = bikeSetting.springs;
         c.suspensionSpring.damper = bikeSetting.dampers;
+        c.suspensionSpring.targetPosition = kSpringTargetPosition;
         c.radius = bikeWheels.setting.Radius;
         c.mass = bikeWheels.setting.Weight;
         c.forwardFriction.asymptoteValue = 0.5f;
         c.forwardFriction.extremumSlip = 0.4f;
         c.forwardFriction.asymptoteSlip = 0.8f;
         c.forwardFriction.stiffness = bikeSetting.stiffness;
+        c.forwardFriction.extremumValue = kForwardExtremumValue;
         c.sidewaysFriction.asymptoteValue = 0.75f;
         c.sidewaysFriction.extremumSlip = 0.2f;
         c.sidewaysFriction.asymptoteSlip = 0.5f;
         c.sidewaysFriction.stiffness = bikeSetting.stiffness;
+        c.sidewaysFriction.extremumValue = kSidewaysExtremumValue;
     }
 }
 
