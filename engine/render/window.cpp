@@ -103,6 +103,11 @@ void Window::setTitle(const std::string& title) {
     if (window_) SDL_SetWindowTitle(window_, title.c_str());
 }
 
+void Window::resize(int width, int height) {
+    if (window_ && !fullscreen_)
+        SDL_SetWindowSize(window_, std::max(width, 1), std::max(height, 1));
+}
+
 int Window::width() const {
     int w = 0, h = 0;
     if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);

@@ -53,6 +53,8 @@ class Window {
     void toggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
     void setTitle(const std::string& title);
+    /// Changes the size of the window (not in fullscreen), in screen coordinates.
+    void resize(int width, int height);
 
     /// Size of the drawable area in pixels.
     int width() const;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -28,6 +29,41 @@
 
 namespace eng {
 namespace {
+
+// Sets an environment variable (or removes it for nullptr) for the life of the object.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(Window, WithoutADisplayItSaysToUseHeadless) {
+    ScopedEnv display("DISPLAY", nullptr);
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    Window window;
+    std::string error;
+    EXPECT_FALSE(window.open({}, error));
+    EXPECT_FALSE(window.isOpen());
+    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+    EXPECT_EQ(Window::kNoDisplayExitStatus, 2);
+}
 
 class WindowRenderTest : public ::testing::Test {
   protected:
@@ -191,6 +227,15 @@ TEST_F(WindowRenderTest, EdgesAreSmoothedAtQualityTwoAndThree) {
     EXPECT_GT(multisampled, jagged + 100);
 }
 
+TEST_F(WindowRenderTest, ResizedWindowDrawsAtItsNewSize) {
+    camera({0, 0, -5}, {});
+    window.resize(200, 100);
+    auto picture = shot("resized");
+    EXPECT_EQ(picture->width(), 200);
+    EXPECT_EQ(picture->height(), 100);
+    EXPECT_EQ(window.width(), 200);
+}
+
 TEST_F(WindowRenderTest, WaterParticlesAndTexturesDraw) {
     camera({0, 3, -10}, {15, 0, 0});
     sun({40, 20, 0});
@@ -227,6 +272,10 @@ TEST_F(WindowRenderTest, InterfaceFillsAndTextLandWhereAsked) {
     render().addUiPass([](UiPainter& p) {
         p.image({0, 0, 100, 100}, Color::red(), nullptr, FillMethod::Horizontal, 0.5f);
         p.image({200, 0, 100, 100}, Color::green(), nullptr, FillMethod::Radial360, 0.25f);
+        // A needle lying right, turned a quarter counter-clockwise about its left end: it
+        // points up.
+        p.rotatedImage({150, 120, 40, 4}, 90, 150, 122, Color::yellow(), nullptr, FillMethod::None,
+                       1);
         p.text({0, 150, 320, 90}, "TIDEJUMP", 40, Color::white(), TextAlign::MiddleCenter);
     });
     auto picture = shot("interface");
@@ -236,6 +285,8 @@ TEST_F(WindowRenderTest, InterfaceFillsAndTextLandWhereAsked) {
     EXPECT_EQ(picture->getPixel(275, 25), Color::green());
     EXPECT_NE(picture->getPixel(225, 25), Color::green());
     EXPECT_NE(picture->getPixel(275, 75), Color::green());
+    EXPECT_EQ(picture->getPixel(151, 100), Color::yellow());
+    EXPECT_NE(picture->getPixel(180, 122), Color::yellow());
     int white = 0;
     for (int y = 150; y < 240; ++y)
         for (int x = 0; x < 320; ++x) white += picture->getPixel(x, y) == Color::white();
