@@ -17,10 +17,12 @@
 #include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/primitive.h"
 #include "engine/render/quality_settings.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/water.h"
 #include "engine/render/window.h"
@@ -225,6 +227,49 @@ TEST_F(WindowRenderTest, EdgesAreSmoothedAtQualityTwoAndThree) {
     int multisampled = count(*shot("edges_quality_3"), inBetween);
     EXPECT_GT(smoothed, jagged + 100);
     EXPECT_GT(multisampled, jagged + 100);
+}
+
+TEST_F(WindowRenderTest, VertexAlphaFadesABuiltMeshAndFogHidesTheDistance) {
+    Camera& cam = camera({0, 0, -5}, {});
+    cam.clearFlags = CameraClearFlags::SolidColor;
+    cam.backgroundColor = Color::white();
+    // A skid-mark-like quad facing the camera: black, opaque on the left, clear on the right.
+    auto mesh = std::make_shared<Mesh>();
+    mesh->setVertices({{-2, -1, 0}, {-2, 1, 0}, {2, 1, 0}, {2, -1, 0}});
+    mesh->setColors({{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}});
+    mesh->setTriangles({0, 1, 2, 0, 2, 3});
+    GameObject& marks = GameObject::create("Marks");
+    marks.addComponent<MeshFilter>().setMesh(mesh);
+    MeshRenderer& look = marks.addComponent<MeshRenderer>();
+    look.material.renderMode = RenderMode::Transparent;
+    look.material.unlit = true;
+    look.material.color = Color::white();
+    auto picture = shot("vertex_alpha");
+    EXPECT_LT(picture->getPixel(100, 120).r, 0.35f);
+    float middle = picture->getPixel(160, 120).r;
+    EXPECT_GT(middle, 0.35f);
+    EXPECT_LT(middle, 0.65f);
+    EXPECT_GT(picture->getPixel(215, 120).r, 0.7f);
+
+    marks.setActive(false);
+    cam.backgroundColor = Color::black();
+    shape(PrimitiveShape::Box, {-1.5f, 0, 0}, {1, 1, 1}, Color::red()).material.unlit = true;
+    shape(PrimitiveShape::Box, {40, 0, 150}, {10, 10, 10}, Color::red()).material.unlit = true;
+    RenderSettings& fog = GameObject::create("Fog").addComponent<RenderSettings>();
+    fog.fog = true;
+    fog.fogMode = FogMode::Exponential;
+    fog.fogDensity = 0.05f;
+    fog.fogColor = Color::gray();
+    auto foggy = shot("fog");
+    EXPECT_TRUE(reddish(foggy->getPixel(105, 120)));  // near: as it is
+    int farRed = 0, farGrey = 0;
+    for (int x = 207; x < 220; ++x) {
+        Color c = foggy->getPixel(x, 120);
+        farRed += reddish(c);
+        farGrey += std::abs(c.g - 0.5f) < 0.1f && c.r < 0.6f;
+    }
+    EXPECT_EQ(farRed, 0);
+    EXPECT_GT(farGrey, 0);
 }
 
 TEST_F(WindowRenderTest, ResizedWindowDrawsAtItsNewSize) {
