@@ -168,6 +168,23 @@ TEST_F(BikeControlTest, WheelieIgnoresTheFrontContact) {
     EXPECT_EQ(body->centerOfMass(), bike->bikeSetting.shiftCentre) << "no airborne pull";
 }
 
+TEST_F(BikeControlTest, SkidMarkEmittersFollowTheGroundContact) {
+    run(1);
+    auto emitter = [&](int i) -> eng::Component* {
+        for (const auto& c : wheel(i).gameObject().components())
+            if (c->typeName() == "WheelSkidmarks") return c.get();
+        return nullptr;
+    };
+    ASSERT_TRUE(emitter(0) && emitter(1)) << "attached by the scene's skid marks";
+    EXPECT_TRUE(emitter(0)->enabled());
+    EXPECT_TRUE(emitter(1)->enabled());
+    liftIntoTheAir();
+    step();
+    step();
+    EXPECT_FALSE(emitter(0)->enabled());
+    EXPECT_FALSE(emitter(1)->enabled());
+}
+
 TEST_F(BikeControlTest, ManualGearKeysShiftThroughNeutral) {
     bike->bikeSetting.automaticGear = false;
     bike->NeutralGear = true;
