@@ -466,6 +466,15 @@ std::vector<GlRenderer::Batch> GlRenderer::batchesOf(const std::vector<const Dra
     return batches;
 }
 
+void GlRenderer::drawBatch(const Batch& b) {
+    if (b.doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    b.mesh->bind(b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr, b.count);
+}
+
 void GlRenderer::drawBatches(GlShader& shader, const std::vector<Batch>& batches, bool blended,
                              RenderStats& stats) {
     for (const Batch& b : batches) {
@@ -475,12 +484,7 @@ void GlRenderer::drawBatches(GlShader& shader, const std::vector<Batch>& batches
             glBindTexture(GL_TEXTURE_2D, textureOf(*b.texture, stats));
         }
         shader.set("uHasTexture", b.texture ? 1 : 0);
-        if (b.doubleSided)
-            glDisable(GL_CULL_FACE);
-        else
-            glEnable(GL_CULL_FACE);
-        b.mesh->bind(b.first);
-        glDrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr, b.count);
+        drawBatch(b);
         stats.drawCalls++;
         stats.meshesDrawn += b.count;
         stats.triangles += b.indexCount / 3 * b.count;
@@ -603,12 +607,7 @@ void GlRenderer::drawShadowMap(const CameraItem& camera, const FrameData& frame,
     uploadInstances();
     glCullFace(GL_BACK);
     for (const Batch& b : batches) {
-        if (b.doubleSided)
-            glDisable(GL_CULL_FACE);
-        else
-            glEnable(GL_CULL_FACE);
-        b.mesh->bind(b.first);
-        glDrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr, b.count);
+        drawBatch(b);
         stats.drawCalls++;
     }
     glBindVertexArray(0);

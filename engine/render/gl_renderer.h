@@ -87,6 +87,8 @@ class GlRenderer : public RenderBackend {
     GlShader& useLitShader(const View& view, const FrameData& frame);
     void appendInstance(const Matrix4x4& model, const Material& material, bool receiveShadows);
     void uploadInstances();
+    /// One instanced draw, culling back faces unless the batch is double-sided.
+    void drawBatch(const Batch& batch);
     void drawBatches(GlShader& shader, const std::vector<Batch>& batches, bool blended,
                      RenderStats& stats);
     std::vector<Batch> batchesOf(const std::vector<const DrawItem*>& items);
