@@ -197,7 +197,9 @@ TEST(BikeEngineModel, DriveWheelTorqueBuildsCutsAndBrakesOverTheLimit) {
         BikeDrivetrain::WheelDrive out = BikeDrivetrain::driveWheel(in);
         EXPECT_FLOAT_EQ(out.motorTorque, c.motor) << c.what;
         EXPECT_EQ(out.setBrake, c.braked) << c.what;
-        if (c.braked) EXPECT_FLOAT_EQ(out.brakeTorque, 2000) << c.what;
+        if (c.braked) {
+            EXPECT_FLOAT_EQ(out.brakeTorque, 2000) << c.what;
+        }
     }
 }
 
