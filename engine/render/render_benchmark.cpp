@@ -47,7 +47,7 @@ double processorMs() {
 
 void buildScene(int boxes) {
     GameObject& sun = GameObject::create("Sun");
-    sun.transform().setEulerAngles({50, -30, 0});
+    sun.transform().setEulerAngles({40, 120, 0});  // shadows fall towards the camera
     Light& light = sun.addComponent<Light>();
     light.intensity = 1.0f;
     light.shadows = true;
