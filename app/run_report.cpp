@@ -8,6 +8,7 @@
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/log.h"
 #include "engine/time/time.h"
+#include "game/bike/bike_control.h"
 
 namespace tj {
 
@@ -22,6 +23,11 @@ nlohmann::json player() {
     p["position"] = vector(g->transform().position());
     p["euler"] = vector(g->transform().eulerAngles());
     p["active"] = g->activeInHierarchy();
+    if (auto* bike = g->getComponent<BikeControl>()) {
+        p["speed"] = bike->speed;
+        p["gear"] = bike->currentGear;
+        p["crash"] = bike->crash;
+    }
     return p;
 }
 
