@@ -271,8 +271,9 @@ TEST_P(BikeAnimationPinTest, HandsAndFeetArePinnedToTheBike) {
         weights.push_back(riderAnimator->getIKPositionWeight(order[i]));
         if (!c.ikActive) continue;
         EXPECT_EQ(riderAnimator->getIKRotationWeight(order[i]), weights.back());
-        if (weights.back() == 1)
+        if (weights.back() == 1) {
             EXPECT_EQ(riderAnimator->getIKPosition(order[i]), points[i]->position());
+        }
     }
     EXPECT_EQ(weights, c.weights);
 }

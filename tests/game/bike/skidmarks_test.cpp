@@ -85,7 +85,9 @@ TEST_P(SkidmarkIntensityTest, OpacityIsClampedAndNegativeAddsNothing) {
     Skidmarks& marks = makeSkidmarks();
     EXPECT_EQ(marks.AddSkidMark({1, 0, 1}, kUp, c.slipTimesHalf, -1), c.expectedResult);
     EXPECT_EQ(marks.numMarks, c.expectedResult + 1);
-    if (c.expectedResult == 0) EXPECT_FLOAT_EQ(marks.skidmarks[0].intensity, c.storedIntensity);
+    if (c.expectedResult == 0) {
+        EXPECT_FLOAT_EQ(marks.skidmarks[0].intensity, c.storedIntensity);
+    }
     EXPECT_EQ(marks.updated, c.expectedResult == 0);
 }
 
