@@ -13,19 +13,20 @@ Vector3 inverseScale(Vector3 v, Vector3 s) {
 }
 }  // namespace
 
-Vector3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->transformPoint(localPosition_);
+Transform::WorldPose Transform::worldPose() const {
+    if (!parent_) return {localPosition_, localRotation_, localScale_};
+    WorldPose p = parent_->worldPose();
+    return {p.position + p.rotation * Vector3::Scale(p.scale, localPosition_),
+            p.rotation * localRotation_, Vector3::Scale(p.scale, localScale_)};
 }
+
+Vector3 Transform::position() const { return worldPose().position; }
 
 void Transform::setPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
 }
 
-Quaternion Transform::rotation() const {
-    if (!parent_) return localRotation_;
-    return parent_->rotation() * localRotation_;
-}
+Quaternion Transform::rotation() const { return worldPose().rotation; }
 
 void Transform::setRotation(Quaternion world) {
     localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).normalized()
@@ -37,17 +38,16 @@ void Transform::setPositionAndRotation(Vector3 world, Quaternion rot) {
     setRotation(rot);
 }
 
-Vector3 Transform::lossyScale() const {
-    if (!parent_) return localScale_;
-    return Vector3::Scale(parent_->lossyScale(), localScale_);
-}
+Vector3 Transform::lossyScale() const { return worldPose().scale; }
 
 Vector3 Transform::transformPoint(Vector3 local) const {
-    return position() + rotation() * Vector3::Scale(lossyScale(), local);
+    WorldPose w = worldPose();
+    return w.position + w.rotation * Vector3::Scale(w.scale, local);
 }
 
 Vector3 Transform::inverseTransformPoint(Vector3 world) const {
-    return inverseScale(Quaternion::Inverse(rotation()) * (world - position()), lossyScale());
+    WorldPose w = worldPose();
+    return inverseScale(Quaternion::Inverse(w.rotation) * (world - w.position), w.scale);
 }
 
 Vector3 Transform::inverseTransformDirection(Vector3 world) const {
@@ -55,7 +55,8 @@ Vector3 Transform::inverseTransformDirection(Vector3 world) const {
 }
 
 Vector3 Transform::transformVector(Vector3 local) const {
-    return rotation() * Vector3::Scale(lossyScale(), local);
+    WorldPose w = worldPose();
+    return w.rotation * Vector3::Scale(w.scale, local);
 }
 
 void Transform::setParent(Transform* newParent, bool worldPositionStays) {

@@ -66,6 +66,14 @@ public:
 
 private:
     friend class GameObject;
+    struct WorldPose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    /// The world pose in one walk up the hierarchy.
+    WorldPose worldPose() const;
+
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
