@@ -15,6 +15,7 @@
 #include "engine/platform/device.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/null_render_backend.h"
+#include "engine/render/render_benchmark.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "engine/platform/log.h"
@@ -41,6 +42,15 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+int runRenderBenchmark(const Options& options) {
+    eng::RenderBenchmarkOptions bench;
+    bench.screenshotFile = options.screenshotFile;
+    auto result = eng::runRenderBenchmark(bench);
+    if (!result.ok) return fail(result.error);
+    std::cout << eng::describe(result, bench) << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int GameApp::main(int argc, char** argv) {
@@ -52,6 +62,7 @@ int GameApp::main(int argc, char** argv) {
         std::cout << Options::usage();
         return 0;
     }
+    if (options->benchmarkRender) return runRenderBenchmark(*options);
     return GameApp(*options).run();
 }
 
@@ -61,7 +72,10 @@ int GameApp::run() {
     // Input first: the interface reads the pointer from it every frame.
     engine.system<eng::InputSystem>();
     eng::Window window;
-    if (!options_.headless && !openWindow(engine, window)) return 2;
+    if (options_.headless)
+        engine.system<eng::RenderSystem>().setDrawing(false);  // the frame order skips drawing
+    else if (!openWindow(engine, window))
+        return 2;
     if (!loadInput() || !loadFirstScene(engine)) return closeWindow(engine, window, 2);
     int status = options_.headless ? runHeadless(engine) : runWindowed(engine, window);
     return closeWindow(engine, window, status);

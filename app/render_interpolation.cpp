@@ -7,11 +7,25 @@
 
 namespace tj {
 
+namespace {
+
+/// The nearest body at or above the transform that physics moves; kinematic bodies in between
+/// (a seated rider) ride along with it.
+const eng::Rigidbody* movingBodyAbove(const eng::Transform& t) {
+    for (const eng::Transform* at = &t; at; at = at->parent()) {
+        const auto* body = at->gameObject().getComponent<eng::Rigidbody>();
+        if (body && !body->isKinematic() && body->isActiveAndEnabled()) return body;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void installPhysicsInterpolation(eng::RenderSystem& render) {
     render.setPoseProvider([](const eng::Transform& t, eng::Vector3& position, eng::Quaternion& rotation) {
         if (!eng::PhysicsWorld::find()) return false;
-        const eng::Rigidbody* body = t.gameObject().getComponentInParent<eng::Rigidbody>();
-        if (!body || body->isKinematic()) return false;
+        const eng::Rigidbody* body = movingBodyAbove(t);
+        if (!body) return false;
         const eng::Transform& bodyTransform = body->transform();
         eng::Pose drawn = body->renderPose(eng::PhysicsWorld::interpolationAlpha());
         // Carry the part along with its body: its pose relative to the body stays as it is.

@@ -82,6 +82,7 @@ bool RenderSystem::saveScreenshot(const std::filesystem::path& file) {
 }
 
 void RenderSystem::render() {
+    if (!drawing_) return;
     // Each transform's matrix is worked out once per frame, however many children it has.
     matrixCache_.clear();
     cachingMatrices_ = true;

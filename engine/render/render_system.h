@@ -60,6 +60,9 @@ class RenderSystem : public EngineSystem {
 
     /// Draws one frame now (the engine calls this after the after-update callbacks).
     void render() override;
+    /// Headless runs turn drawing off: nothing is gathered or drawn, and the frame costs less.
+    void setDrawing(bool on) { drawing_ = on; }
+    bool drawing() const { return drawing_; }
     /// What the last frame drew.
     const RenderStats& stats() const { return stats_; }
     /// The frame data the last frame was drawn from.
@@ -111,6 +114,7 @@ class RenderSystem : public EngineSystem {
     RenderStats stats_;
     mutable std::unordered_map<const Transform*, Matrix4x4> matrixCache_;
     bool cachingMatrices_ = false;
+    bool drawing_ = true;
 };
 
 }  // namespace eng

@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace eng {
 
@@ -13,6 +15,10 @@ std::string noWindow(const std::string& reason) {
     return "Cannot open a window (" + reason + "); use --headless to run without one";
 }
 
+bool isOffscreenDriver(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 }  // namespace
 
 Window::~Window() { close(); }
@@ -20,11 +26,22 @@ Window::~Window() { close(); }
 bool Window::open(const WindowOptions& options, std::string& error) {
     close();
     closeRequested_ = false;
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        error = noWindow("no display: DISPLAY and WAYLAND_DISPLAY are not set");
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = noWindow(std::string("no display: ") + SDL_GetError());
         return false;
     }
     videoStarted_ = true;
+    // Without a display SDL falls back to drawing off screen, where nobody would see the game;
+    // that only counts as a window when someone asked for it by name.
+    if (isOffscreenDriver(SDL_GetCurrentVideoDriver()) && !std::getenv("SDL_VIDEODRIVER")) {
+        error = noWindow("no display: DISPLAY and WAYLAND_DISPLAY are not set");
+        close();
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -81,6 +81,21 @@ TEST(HeadlessRunTest, BadFilesAndValuesExitWithStatusTwo) {
     }
 }
 
+TEST(HeadlessRunTest, WithoutADisplayTheWindowedGameSaysSoAndExitsTwo) {
+    eng::TempDirectory dir;
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                          std::string(TIDEJUMP_BINARY) + " --scene " + fixture("scenes/empty_box.json") +
+                          " --frames 3 --data-dir " + dir.path().string() + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    while (pipe && fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    int status = pipe ? pclose(pipe) : -1;
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(out.find("use --headless"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+}
+
 TEST(HeadlessRunTest, HelpListsTheOptions) {
     RunResult r = runGame("--help");
     EXPECT_EQ(r.status, 0);
