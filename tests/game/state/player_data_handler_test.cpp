@@ -47,6 +47,9 @@ struct RosterCase {
     std::string sceneAfter;
 };
 
+// Keeps the case's name, not its bytes, in test listings.
+void PrintTo(const RosterCase& c, std::ostream* out) { *out << c.name; }
+
 std::vector<RosterCase> rosterCases() {
     return {
         {"first run takes the scene's flags",
