@@ -44,19 +44,14 @@ std::shared_ptr<Prefab> Prefab::fromText(std::string text, std::string label, st
     return prefab;
 }
 
-GameObject* Prefab::instantiate(Transform* parent) const {
-    SceneBuild build(Engine::current().activeScene(), text_, label_);
-    GameObject* g = build.runPrefab(parent);
-    if (!g) {
-        Log::error(build.error());
-        build.discard();
-        return nullptr;
-    }
-    build.activate();
-    return g;
-}
+GameObject* Prefab::instantiate(Transform* parent) const { return build(parent, nullptr); }
 
 GameObject* Prefab::instantiate(Vector3 position, Quaternion rotation, Transform* parent) const {
+    Pose pose{position, rotation};
+    return build(parent, &pose);
+}
+
+GameObject* Prefab::build(Transform* parent, const Pose* pose) const {
     SceneBuild build(Engine::current().activeScene(), text_, label_);
     GameObject* g = build.runPrefab(parent);
     if (!g) {
@@ -64,7 +59,7 @@ GameObject* Prefab::instantiate(Vector3 position, Quaternion rotation, Transform
         build.discard();
         return nullptr;
     }
-    g->transform().setPositionAndRotation(position, rotation);
+    if (pose) g->transform().setPositionAndRotation(pose->position, pose->rotation);
     build.activate();
     return g;
 }

@@ -27,6 +27,12 @@ public:
     const std::string& text() const { return text_; }
 
 private:
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+    };
+    GameObject* build(Transform* parent, const Pose* pose) const;
+
     std::string label_;
     std::string text_;
 };
