@@ -131,7 +131,7 @@ TEST_F(BikeControlTest, CrashFreesTheBodyAndSwapsWheelCollidersForSolidWheels) {
     run(0.5f);
     EXPECT_EQ(body->constraints(), eng::RigidbodyConstraints::FreezeRotationZ);
     EXPECT_FALSE(solidWheel(0)->enabled());
-    bike->crash = true;
+    crash();
     step();
     EXPECT_EQ(body->constraints(), eng::RigidbodyConstraints::None);
     // Centred by the crash, then raised by the airborne rule: the wheel colliders are off.
@@ -141,7 +141,7 @@ TEST_F(BikeControlTest, CrashFreesTheBodyAndSwapsWheelCollidersForSolidWheels) {
         EXPECT_TRUE(solidWheel(i)->enabled());
     }
     EXPECT_EQ(bike->bikeSetting.MainBody->localRotation(), eng::Quaternion::identity());
-    bike->crash = false;
+    endCrash();
     step();
     EXPECT_TRUE(wheel(0).enabled());
     EXPECT_FALSE(solidWheel(0)->enabled());
@@ -225,7 +225,7 @@ TEST_F(BikeControlTest, CrashBlocksSimpleInput) {
     controls().setKey(eng::Key::LeftShift, true);
     run(0.5f);
     EXPECT_GT(bike->steer, 0);
-    bike->crash = true;
+    crash();
     step();
     EXPECT_FLOAT_EQ(bike->steer, 0);
     EXPECT_FALSE(bike->brake);
@@ -304,13 +304,13 @@ TEST_F(BikeControlTest, RotatorAnimatorIsSlowed) {
 
 TEST_F(BikeControlTest, CollisionStartPlaysTheCrashSound) {
     place({0, 2, 0}, {0, 0, 90});
-    bike->crash = true;
+    crash();
     EXPECT_FALSE(bike->bikeSounds.lowCrash->isPlaying());
     EXPECT_GT(runUntil(1.5f, [&] { return bike->bikeSounds.lowCrash->isPlaying(); }), 0);
 }
 
 TEST_F(BikeControlTest, UprightResetNeedsTwoSecondsTippedOverAndSlow) {
-    bike->crash = true;  // keeps the roll correction out of the way
+    crash();  // keeps the roll correction out of the way
     place({0, 0.5f, 0}, {0, 30, 90});
     float lifted = runUntil(3, [&] { return bikeTransform().position().y > 2.5f; });
     EXPECT_GT(lifted, 2.0f);
@@ -321,7 +321,7 @@ TEST_F(BikeControlTest, UprightResetNeedsTwoSecondsTippedOverAndSlow) {
 }
 
 TEST_F(BikeControlTest, UprightResetTimeAccumulatesAcrossInterruptions) {
-    bike->crash = true;
+    crash();
     place({0, 0.5f, 0}, {0, 0, 90});
     run(1.5f);
     float accumulated = bike->resetTime;

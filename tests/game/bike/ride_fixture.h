@@ -18,6 +18,7 @@
 #include "engine/platform/temp_directory.h"
 #include "engine/serialize/scene_loader.h"
 #include "engine/time/time.h"
+#include "game/bike/bike_animation.h"
 #include "game/bike/bike_control.h"
 #include "game/state/save_data.h"
 
@@ -84,6 +85,17 @@ class RideTest : public ::testing::Test {
     float roll() {
         float z = body->rotation().eulerAngles().z;
         return z > 180 ? z - 360 : z;
+    }
+    /// Crashes the bike as a thrown-off rider does: the rider's animation holds the crash flag
+    /// for its rest time, and clears it on any frame the rider is back on the bike.
+    void crash() {
+        bike->crash = true;
+        if (auto* rider = bike->getComponent<BikeAnimation>()) rider->timer = rider->RestTime;
+    }
+    /// Ends a crash at once, the rider back on the bike.
+    void endCrash() {
+        bike->crash = false;
+        if (auto* rider = bike->getComponent<BikeAnimation>()) rider->timer = 0;
     }
     /// Puts the bike at rest at a pose.
     void place(eng::Vector3 position, eng::Vector3 eulerDegrees = {}) {

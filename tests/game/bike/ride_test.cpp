@@ -114,13 +114,13 @@ TEST_F(RideTest, JumpsTheRampAndLandsOnItsWheels) {
 
 TEST_F(RideTest, LaidOnItsSideAtLowSpeedItStandsUpAfterTwoSeconds) {
     run(1);
-    bike->crash = true;  // thrown off: nothing else rights the bike
-    run(0.1f);           // the last roll correction asked for has been applied
+    crash();    // thrown off: nothing else rights the bike
+    run(0.1f);  // the last roll correction asked for has been applied
     place({0, 0.4f, 5}, {0, 0, 90});
     float lifted = runUntil(3, [&] { return bikeTransform().position().y > 2.5f; });
     EXPECT_GT(lifted, 2);
     EXPECT_LT(lifted, 2.2f);
-    bike->crash = false;
+    endCrash();
     run(2);
     EXPECT_TRUE(bothWheelsDown());
     EXPECT_LT(std::fabs(roll()), 0.5f);
