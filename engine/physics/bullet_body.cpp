@@ -9,7 +9,8 @@
 namespace eng {
 
 namespace {
-// A body without solid colliders still needs a shape and an inertia: a small ball stands in.
+// A body without solid colliders still needs a shape and an inertia: a small ball stands in,
+// which the world pairs with nothing.
 constexpr btScalar kPlaceholderRadius = 0.05f;
 constexpr btScalar kEmptyInertiaRadius = 0.5f;
 

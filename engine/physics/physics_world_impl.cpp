@@ -19,8 +19,10 @@ namespace eng {
 namespace {
 
 // Broad-phase groups: which kinds of object are paired at all. Static scenery is never paired
-// with static scenery or with kinematic bodies, and static triggers only with bodies.
+// with static scenery or with kinematic bodies, and static triggers only with bodies. A body
+// without solid colliders is paired with nothing.
 enum Group : int {
+    kUnpaired = 0,
     kDynamic = 1,
     kKinematic = 2,
     kStatic = 4,
@@ -30,6 +32,8 @@ enum Group : int {
 };
 constexpr int maskOf(int group) {
     switch (group) {
+        case kUnpaired:
+            return 0;
         case kKinematic:
             return kDynamic | kStaticTrigger | kBodyTrigger;
         case kStatic:
@@ -252,7 +256,9 @@ void PhysicsWorldImpl::placeStandalone(ColliderProxy& p, BulletBody* body) {
 
 void PhysicsWorldImpl::addBodyToWorld(BulletBody& b) {
     const bool kinematic = b.owner().isKinematic();
-    const int group = kinematic ? kKinematic : kDynamic;
+    // Without solid colliders the body only carries its triggers and wheels: its stand-in
+    // shape must not push, be pushed or be seen by a trigger.
+    const int group = b.children.empty() ? kUnpaired : kinematic ? kKinematic : kDynamic;
     world_->addRigidBody(&b.rb(), group, maskOf(group));
     b.inWorld = true;
     b.kinematicInWorld = kinematic;

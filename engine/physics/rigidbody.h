@@ -51,7 +51,8 @@ constexpr bool any(RigidbodyConstraints a) { return static_cast<int>(a) != 0; }
 /// A body moved by the physics step. Its colliders are those on its object and on descendants
 /// that have no rigid body of their own nearer to them. The object's transform follows the
 /// body after every step; setting the transform directly (or position / rotation here) is a
-/// teleport. The centre of mass is the object's origin unless set.
+/// teleport. The centre of mass is the object's origin unless set. A body without an enabled
+/// solid collider still moves (gravity, forces, velocity) but touches and triggers nothing.
 class Rigidbody : public Component {
   public:
     Rigidbody();

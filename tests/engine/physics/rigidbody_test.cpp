@@ -164,6 +164,34 @@ TEST(Rigidbody, SettingTheTransformTeleportsTheBody) {
     EXPECT_NEAR(body.velocity().x, 1, 1e-4f);
 }
 
+TEST(Rigidbody, BodyWithoutEnabledCollidersTouchesNothingButStillFalls) {
+    // A seated rider: its body sits inside the bike's box with its only collider switched off.
+    for (bool kinematic : {true, false}) {
+        PhysicsTestContext ctx;
+        ctx.ground();
+        Rigidbody& bike = ctx.box({0, 0.5f, 0}, {2, 1, 1}, 100, "Bike");
+        auto& bikeEars = bike.gameObject().addComponent<Listener>();
+        auto& volumeEars =
+            ctx.trigger({0, 0.5f, 0}, {4, 4, 4}, "Volume").gameObject().addComponent<Listener>();
+        Rigidbody& rider = ctx.box({0, 0.6f, 0}, {0.3f, 0.3f, 0.3f}, 70, "Rider");
+        rider.setIsKinematic(kinematic);
+        rider.getComponent<BoxCollider>()->setEnabled(false);
+        auto& riderEars = rider.gameObject().addComponent<Listener>();
+        ctx.steps(1);
+        const Vector3 bikeStart = bike.position();
+        ctx.seconds(1);
+        EXPECT_LT(Vector3::Distance(bike.position(), bikeStart), 0.001f) << kinematic;
+        EXPECT_EQ(bikeEars.collisions, 1) << kinematic;  // the ground only
+        EXPECT_EQ(volumeEars.enters, std::vector<std::string>{"Bike"}) << kinematic;
+        EXPECT_TRUE(riderEars.enters.empty()) << kinematic;
+        EXPECT_EQ(riderEars.collisions, 0) << kinematic;
+        // A dynamic one falls through the ground; a kinematic one stays where it was put.
+        EXPECT_NEAR(rider.position().y, kinematic ? 0.6f : 0.6f - 0.5f * 9.81f * 1.02f * 1.02f,
+                    0.05f)
+            << kinematic;
+    }
+}
+
 TEST(Rigidbody, RenderPoseInterpolatesBetweenSteps) {
     PhysicsTestContext ctx;
     Rigidbody& body = ctx.ball({0, 0, 0}, {1, 0, 0});
