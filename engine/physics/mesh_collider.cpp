@@ -46,15 +46,16 @@ void addBox(TriangleMesh& out, const MeshPiece& piece) {
 }
 
 void addWedge(TriangleMesh& out, const MeshPiece& piece) {
-    // Full height at -z, sloping down to the bottom at +z.
+    // Shaped like the drawn wedge primitive: nothing at -z, rising to full height at +z.
     static const std::array<Vector3, 6> corners{{{-0.5f, -0.5f, -0.5f},
                                                  {0.5f, -0.5f, -0.5f},
-                                                 {0.5f, 0.5f, -0.5f},
-                                                 {-0.5f, 0.5f, -0.5f},
+                                                 {0.5f, -0.5f, 0.5f},
                                                  {-0.5f, -0.5f, 0.5f},
-                                                 {0.5f, -0.5f, 0.5f}}};
+                                                 {-0.5f, 0.5f, 0.5f},
+                                                 {0.5f, 0.5f, 0.5f}}};
+    // Bottom, back (+z), slope and the two sides, each wound to face outwards.
     static const std::array<std::array<int, 3>, 8> faces{
-        {{0, 2, 1}, {0, 3, 2}, {0, 1, 5}, {0, 5, 4}, {3, 4, 5}, {3, 5, 2}, {0, 4, 3}, {1, 2, 5}}};
+        {{0, 1, 2}, {0, 2, 3}, {3, 2, 5}, {3, 5, 4}, {0, 4, 5}, {0, 5, 1}, {0, 3, 4}, {1, 5, 2}}};
     addSolid(out, piece, corners, faces);
 }
 

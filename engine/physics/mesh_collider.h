@@ -7,8 +7,9 @@
 
 namespace eng {
 
-/// A solid piece of a mesh collider described in a scene file: a box, or a wedge (a ramp: a
-/// box whose top face slopes from full height at -z down to nothing at +z).
+/// A solid piece of a mesh collider described in a scene file: a box, or a wedge (a ramp
+/// shaped like the drawn wedge primitive of the same size: a box whose top face slopes from
+/// nothing at -z up to full height at +z).
 struct MeshPiece {
     Vector3 center;
     Vector3 size = Vector3::one();

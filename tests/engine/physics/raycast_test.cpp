@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics.h"
@@ -101,7 +104,7 @@ TEST(Raycast, MeshColliderFromWedgesAndTrianglesIsSolidScenery) {
     mesh.triangles = {0, 2, 1, 0, 3, 2, 0, 1, 99};  // the last triangle is bad and dropped
     mesh.meshChanged();
     RaycastHit hit;
-    // The wedge is 2 high at z = -2 and slopes down to 0 at z = 2: 1 high in the middle.
+    // The wedge is 2 high at z = 2 and slopes down to 0 at z = -2: 1 high in the middle.
     ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10, &hit));
     EXPECT_NEAR(hit.point.y, 1, 1e-3f);
     ASSERT_TRUE(Physics::raycast({6, 5, 0}, {0, -1, 0}, 10, &hit));
@@ -112,6 +115,50 @@ TEST(Raycast, MeshColliderFromWedgesAndTrianglesIsSolidScenery) {
     ctx.seconds(2);
     EXPECT_NEAR(ball.position().y, 0.25f, 0.02f);
 }
+
+struct WedgeRay {
+    Vector3 origin, direction;
+    Vector3 point, normal;
+};
+
+std::string text(Vector3 v) {
+    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) +
+           ")";
+}
+
+void PrintTo(const WedgeRay& r, std::ostream* out) {
+    *out << "from " << text(r.origin) << " along " << text(r.direction);
+}
+
+class RaycastWedge : public ::testing::TestWithParam<WedgeRay> {};
+
+// A wedge piece is shaped like the drawn Primitive wedge of the same size: its bottom fills
+// the whole size, nothing stands at -z and it rises along +z to full height at the +z face.
+TEST_P(RaycastWedge, HitsTheSurfaceWhereTheDrawnWedgeHasIt) {
+    PhysicsTestContext ctx;
+    GameObject& ramp = GameObject::create("Ramp");
+    ramp.transform().setPosition({10, 0, 0});
+    ramp.addComponent<MeshCollider>().wedges.push_back({{0, 1, 0}, {4, 2, 4}, {}});
+    const WedgeRay& ray = GetParam();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(ray.origin, ray.direction, 20, &hit));
+    EXPECT_TRUE(Vector3::approx(hit.point, ray.point, 1e-3f)) << text(hit.point);
+    EXPECT_TRUE(Vector3::approx(hit.normal, ray.normal, 1e-3f)) << text(hit.normal);
+}
+
+const Vector3 kSlopeNormal = Vector3(0, 2, -1).normalized();  // rise 2 over a run of 4
+
+INSTANTIATE_TEST_SUITE_P(
+    Surfaces, RaycastWedge,
+    ::testing::Values(WedgeRay{{10, 5, -1.5f}, {0, -1, 0}, {10, 0.25f, -1.5f}, kSlopeNormal},
+                      WedgeRay{{9, 5, 0}, {0, -1, 0}, {9, 1, 0}, kSlopeNormal},
+                      WedgeRay{{11, 5, 1.5f}, {0, -1, 0}, {11, 1.75f, 1.5f}, kSlopeNormal},
+                      // Driving up it from -z meets the slope, not a wall.
+                      WedgeRay{{10, 1, -8}, {0, 0, 1}, {10, 1, 0}, kSlopeNormal},
+                      // From +z the full-height back face.
+                      WedgeRay{{10, 1.5f, 8}, {0, 0, -1}, {10, 1.5f, 2}, {0, 0, 1}},
+                      // From below the bottom face.
+                      WedgeRay{{10, -5, 1}, {0, 1, 0}, {10, 0, 1}, {0, -1, 0}}));
 
 TEST(Raycast, MovedStaticColliderIsFoundAtItsNewPlace) {
     PhysicsTestContext ctx;

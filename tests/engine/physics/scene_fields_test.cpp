@@ -68,7 +68,7 @@ TEST(PhysicsSceneFields, ComponentsLoadFromASceneFileByTheirNames) {
     // The ramp's pieces are all in place: the wedge turned round, the trigger ball, the box.
     RaycastHit hit;
     ASSERT_TRUE(Physics::raycast({0, 5, 11.5f}, {0, -1, 0}, 10, &hit));
-    EXPECT_NEAR(hit.point.y, 1.75f, 1e-3f);  // high end now at +z
+    EXPECT_NEAR(hit.point.y, 0.25f, 1e-3f);  // low end now at +z
     EXPECT_EQ(hit.collider->gameObject().layer(), 9);
     EXPECT_FALSE(Physics::raycast({0, 10, 20}, {0, -1, 0}, 4, &hit));
     EXPECT_TRUE(Physics::raycast({0, 10, 20}, {0, -1, 0}, 4, &hit, Physics::kAllLayers, true));
