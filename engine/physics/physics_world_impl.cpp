@@ -324,22 +324,28 @@ void PhysicsWorldImpl::followStatics() {
 }
 
 void PhysicsWorldImpl::detectTeleports() {
-    for (BulletBody* b : bodies_) {
-        if (!b->watch.changed()) continue;
-        const Transform& t = b->owner().transform();
-        b->setObjectPose({t.position(), t.rotation()}, true);
-        b->rb().activate(true);
-        b->watch.capture(t);
-        b->teleported = true;
-        b->stepStartPose = b->objectPose();
-        b->owner().setPoses(b->stepStartPose, b->stepStartPose);
-        ++teleports;
-        // Ray casts before the next step must find it where it now is.
-        if (b->inWorld) world_->updateSingleAabb(&b->rb());
-        for (ColliderProxy* trig : b->triggers) {
-            trig->object->setWorldTransform(b->attachedWorldTransform(*trig));
-            world_->updateSingleAabb(trig->object.get());
-        }
+    for (BulletBody* b : bodies_) noticeTeleport(*b);
+}
+
+void PhysicsWorldImpl::noticeTeleport(BulletBody& b) {
+    if (!b.watch.changed()) return;
+    const Transform& t = b.owner().transform();
+    b.setObjectPose({t.position(), t.rotation()}, true);
+    b.rb().activate(true);
+    b.watch.capture(t);
+    b.teleported = true;
+    b.stepStartPose = b.objectPose();
+    b.owner().setPoses(b.stepStartPose, b.stepStartPose);
+    // Moves queued before the teleport are older than it: applied after it, they would undo a
+    // respawn.
+    b.pendingPosition.reset();
+    b.pendingRotation.reset();
+    ++teleports;
+    // Ray casts before the next step must find it where it now is.
+    if (b.inWorld) world_->updateSingleAabb(&b.rb());
+    for (ColliderProxy* trig : b.triggers) {
+        trig->object->setWorldTransform(b.attachedWorldTransform(*trig));
+        world_->updateSingleAabb(trig->object.get());
     }
 }
 
@@ -347,7 +353,7 @@ void PhysicsWorldImpl::teleport(BulletBody& b, Vector3 position, Quaternion rota
     Transform& t = b.owner().transform();
     t.setPosition(position);
     t.setRotation(rotation);
-    detectTeleports();
+    noticeTeleport(b);
 }
 
 // ---- The step ------------------------------------------------------------------------------

@@ -41,8 +41,11 @@ class PhysicsWorldImpl {
     /// moved static colliders and teleported bodies.
     void sync();
     void step(float dt);
-    /// Places a body (and its transform) at once.
+    /// Places a body (and its transform) at once, dropping the moves queued before.
     void teleport(BulletBody& body, Vector3 position, Quaternion rotation);
+    /// Takes in at once a teleport made by setting the body's transform, if there was one
+    /// since the body last moved: the moves queued before it are dropped.
+    void noticeTeleport(BulletBody& body);
 
     bool raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit,
                  unsigned layerMask, bool hitTriggers, const Rigidbody* ignore);

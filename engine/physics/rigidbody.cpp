@@ -184,6 +184,7 @@ void Rigidbody::movePosition(Vector3 world) {
         transform().setPosition(world);
         return;
     }
+    takeInTeleport();
     body_->pendingPosition = world;
 }
 
@@ -192,7 +193,14 @@ void Rigidbody::moveRotation(Quaternion world) {
         transform().setRotation(world);
         return;
     }
+    takeInTeleport();
     body_->pendingRotation = world.normalized();
+}
+
+void Rigidbody::takeInTeleport() {
+    // A transform set before this move is a teleport older than the move; seen only at the
+    // next step, it would cancel the move.
+    if (PhysicsWorldImpl* w = worldImpl()) w->noticeTeleport(*body_);
 }
 
 void Rigidbody::addForce(Vector3 force, ForceMode mode) {

@@ -97,7 +97,8 @@ class Rigidbody : public Component {
     /// World pose of the object as the physics sees it.
     Vector3 position() const;
     Quaternion rotation() const;
-    /// Teleports the body (and its transform) at once.
+    /// Teleports the body (and its transform) at once. A teleport (this, or setting the
+    /// transform) cancels the movePosition and moveRotation queued before it.
     void setPosition(Vector3 world);
     void setRotation(Quaternion world);
     /// Moves the body to this position during the next physics step (a kinematic body sweeps
@@ -145,6 +146,7 @@ class Rigidbody : public Component {
 
   private:
     void refreshMass();
+    void takeInTeleport();
 
     float mass_ = 1;
     float drag_ = 0;

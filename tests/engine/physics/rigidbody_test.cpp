@@ -192,6 +192,44 @@ TEST(Rigidbody, BodyWithoutEnabledCollidersTouchesNothingButStillFalls) {
     }
 }
 
+TEST(Rigidbody, TeleportCancelsMovesQueuedBeforeItButNotAfter) {
+    const Vector3 respawn{5, 0, 0};
+    const Quaternion respawnTurn = Quaternion::Euler(0, 90, 0), tilt = Quaternion::Euler(0, 0, 45);
+    for (bool kinematic : {false, true}) {
+        for (bool byTransform : {false, true}) {
+            PhysicsTestContext ctx;
+            Rigidbody& body = ctx.ball({0, 0, 0}, {});
+            body.setIsKinematic(kinematic);
+            ctx.steps(1);
+            auto teleport = [&](Vector3 position, Quaternion rotation) {
+                if (byTransform) {
+                    body.transform().setPosition(position);
+                    body.transform().setRotation(rotation);
+                } else {
+                    body.setPosition(position);
+                    body.setRotation(rotation);
+                }
+            };
+            body.movePosition({1, 0, 0});
+            body.moveRotation(tilt);
+            teleport(respawn, respawnTurn);
+            ctx.steps(1);
+            EXPECT_TRUE(Vector3::approx(body.position(), respawn, 1e-4f))
+                << kinematic << byTransform;
+            EXPECT_LT(Quaternion::Angle(body.rotation(), respawnTurn), 0.1f)
+                << kinematic << byTransform;
+            // Moves queued after a teleport still happen.
+            teleport({7, 0, 0}, respawnTurn);
+            body.movePosition({8, 0, 0});
+            body.moveRotation(tilt);
+            ctx.steps(1);
+            EXPECT_TRUE(Vector3::approx(body.position(), {8, 0, 0}, 1e-4f))
+                << kinematic << byTransform;
+            EXPECT_LT(Quaternion::Angle(body.rotation(), tilt), 0.1f) << kinematic << byTransform;
+        }
+    }
+}
+
 TEST(Rigidbody, RenderPoseInterpolatesBetweenSteps) {
     PhysicsTestContext ctx;
     Rigidbody& body = ctx.ball({0, 0, 0}, {1, 0, 0});
