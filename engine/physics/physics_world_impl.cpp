@@ -276,11 +276,9 @@ void PhysicsWorldImpl::rebuildBody(BulletBody& b) {
     for (WheelCollider* w : wheels_)
         if (w->attachedRigidbody() == &b.owner()) ++b.wheelCount;
     b.rebuildShape();
+    // A switch to or from kinematic already cleared the velocity when it was made; what was
+    // set after it (a rider thrown off the bike) is kept.
     b.updateMassProperties(toBt(gravity_));
-    if (b.kinematicInWorld != b.owner().isKinematic()) {
-        b.rb().setLinearVelocity(btVector3(0, 0, 0));
-        b.rb().setAngularVelocity(btVector3(0, 0, 0));
-    }
     // A body being unregistered is only emptied, not put back.
     if (std::find(bodies_.begin(), bodies_.end(), &b) != bodies_.end()) addBodyToWorld(b);
 }

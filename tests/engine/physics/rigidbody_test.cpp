@@ -17,6 +17,18 @@ TEST(Rigidbody, FreeFallOverOneSecondMatchesHalfGTSquared) {
     EXPECT_NEAR(body.velocity().y, -9.81f, 0.01f * 9.81f);
 }
 
+TEST(Rigidbody, VelocitySetRightAfterLeavingKinematicIsKept) {
+    PhysicsTestContext ctx;
+    Rigidbody& body = ctx.box({0, 100, 0});
+    body.setIsKinematic(true);
+    ctx.steps(2);
+    body.setIsKinematic(false);
+    body.setVelocity({5, 0, 0});  // in the same frame, as a crash throws the rider
+    ctx.steps(1);
+    EXPECT_NEAR(body.velocity().x, 5.0f, 1e-3f);
+    EXPECT_GT(body.position().x, 0.09f);
+}
+
 TEST(Rigidbody, BoxAtRestOnGroundDriftsLessThanOneMillimetreInTenSeconds) {
     PhysicsTestContext ctx;
     ctx.ground();
