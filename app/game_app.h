@@ -6,21 +6,21 @@
 namespace eng {
 class Engine;
 class Window;
-}
+}  // namespace eng
 
 namespace tj {
 
 /// The executable: reads the options, sets up the player's files, loads the first scene and
 /// runs the frame loop in a window or headless.
 class GameApp {
-public:
+  public:
     static int main(int argc, char** argv);
 
     explicit GameApp(Options options) : options_(std::move(options)) {}
     /// Runs the game; returns the process exit status.
     int run();
 
-private:
+  private:
     bool setUpFiles();
     void handOverChoice();
     bool loadFirstScene(eng::Engine& engine);

@@ -92,7 +92,9 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
         {"--seed", positive(seed, "--seed")},
     };
     std::map<std::string, bool*> flags = {
-        {"--headless", &o.headless},   {"--help", &o.help},         {"--free-ride", &o.freeRide},
+        {"--headless", &o.headless},
+        {"--help", &o.help},
+        {"--free-ride", &o.freeRide},
         {"--fullscreen", &o.fullscreen},
         {"--benchmark-render", &o.benchmarkRender},
     };

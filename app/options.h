@@ -12,9 +12,9 @@ struct Options {
     bool help = false;
     bool fullscreen = false;
     bool benchmarkRender = false;
-    std::string scene;          // build-list name or scene file; empty: the first scene
-    std::optional<int> level;   // --level N
-    std::optional<int> bike;    // --bike N
+    std::string scene;         // build-list name or scene file; empty: the first scene
+    std::optional<int> level;  // --level N
+    std::optional<int> bike;   // --bike N
     bool freeRide = false;
     std::optional<std::int64_t> frames;
     std::optional<double> seconds;

@@ -22,18 +22,20 @@ const eng::Rigidbody* movingBodyAbove(const eng::Transform& t) {
 }  // namespace
 
 void installPhysicsInterpolation(eng::RenderSystem& render) {
-    render.setPoseProvider([](const eng::Transform& t, eng::Vector3& position, eng::Quaternion& rotation) {
-        if (!eng::PhysicsWorld::find()) return false;
-        const eng::Rigidbody* body = movingBodyAbove(t);
-        if (!body) return false;
-        const eng::Transform& bodyTransform = body->transform();
-        eng::Pose drawn = body->renderPose(eng::PhysicsWorld::interpolationAlpha());
-        // Carry the part along with its body: its pose relative to the body stays as it is.
-        eng::Quaternion toDrawn = drawn.rotation * eng::Quaternion::Inverse(bodyTransform.rotation());
-        position = drawn.position + toDrawn * (t.position() - bodyTransform.position());
-        rotation = toDrawn * t.rotation();
-        return true;
-    });
+    render.setPoseProvider(
+        [](const eng::Transform& t, eng::Vector3& position, eng::Quaternion& rotation) {
+            if (!eng::PhysicsWorld::find()) return false;
+            const eng::Rigidbody* body = movingBodyAbove(t);
+            if (!body) return false;
+            const eng::Transform& bodyTransform = body->transform();
+            eng::Pose drawn = body->renderPose(eng::PhysicsWorld::interpolationAlpha());
+            // Carry the part along with its body: its pose relative to the body stays as it is.
+            eng::Quaternion toDrawn =
+                drawn.rotation * eng::Quaternion::Inverse(bodyTransform.rotation());
+            position = drawn.position + toDrawn * (t.position() - bodyTransform.position());
+            rotation = toDrawn * t.rotation();
+            return true;
+        });
 }
 
 }  // namespace tj

@@ -6,7 +6,7 @@ namespace tj {
 
 /// What a run leaves behind for tools and tests (--report FILE): one JSON object.
 class RunReport {
-public:
+  public:
     /// Writes the report of the current engine's state; false with a message on failure.
     static bool write(const std::string& path, double wallSeconds, std::string& error);
     /// The report as JSON text.

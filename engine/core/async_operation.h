@@ -5,7 +5,7 @@ namespace eng {
 /// Progress of an asynchronous scene load: progress runs 0..1 and isDone turns true once the
 /// new scene is active.
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     void setProgress(float p) { progress_ = p; }
@@ -14,7 +14,7 @@ public:
         done_ = true;
     }
 
-private:
+  private:
     float progress_ = 0;
     bool done_ = false;
 };

@@ -38,18 +38,21 @@ std::string Component::typeName() const {
 
 void Component::invoke(std::string name, float delaySeconds, std::function<void()> call) {
     auto& engine = Engine::current();
-    engine.scheduler().invoke(this, std::move(name), engine.timeState().scaledTime + delaySeconds, 0,
-                              std::move(call));
+    engine.scheduler().invoke(this, std::move(name), engine.timeState().scaledTime + delaySeconds,
+                              0, std::move(call));
 }
 
 void Component::invokeRepeating(std::string name, float delaySeconds, float rateSeconds,
                                 std::function<void()> call) {
     auto& engine = Engine::current();
     engine.scheduler().invoke(this, std::move(name), engine.timeState().scaledTime + delaySeconds,
-                              rateSeconds > 0 ? rateSeconds : TimeState::kFixedStep, std::move(call));
+                              rateSeconds > 0 ? rateSeconds : TimeState::kFixedStep,
+                              std::move(call));
 }
 
-void Component::cancelInvoke(std::string_view name) { Engine::current().scheduler().cancel(this, name); }
+void Component::cancelInvoke(std::string_view name) {
+    Engine::current().scheduler().cancel(this, name);
+}
 void Component::cancelInvoke() { Engine::current().scheduler().cancelAll(this); }
 bool Component::isInvoking(std::string_view name) const {
     return Engine::current().scheduler().isInvoking(this, name);

@@ -27,7 +27,7 @@ class FieldVisitor;
 ///   onDestroy    when it is destroyed, if it was ever awake
 /// plus the trigger and collision notifications of the physics step.
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
@@ -89,10 +89,10 @@ public:
     bool started() const { return started_; }
     bool destroyPending() const { return destroyPending_; }
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     GameObject* gameObject_ = nullptr;

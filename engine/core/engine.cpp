@@ -96,7 +96,8 @@ void Engine::runFixedSteps() {
         time_.fixedTime = static_cast<double>(time_.fixedSteps) * step;
         time_.inFixedStep = true;
         forEachUpdatable(&Component::fixedUpdate);
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(TimeState::kFixedStep);
+        for (std::size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->fixedStep(TimeState::kFixedStep);
         time_.inFixedStep = false;
     }
 }
@@ -170,7 +171,8 @@ void Engine::destroyPending() {
                     unregister(*c);
                     c->markDead();
                 }
-                std::erase_if(comps, [](const std::unique_ptr<Component>& c) { return !c->alive(); });
+                std::erase_if(comps,
+                              [](const std::unique_ptr<Component>& c) { return !c->alive(); });
             }
             scene->removeDead();
         }
@@ -180,7 +182,8 @@ void Engine::destroyPending() {
 void Engine::endOfFrame() {
     destroyPending();
     std::erase(updatables_, nullptr);
-    for (std::size_t i = 0; i < updatables_.size(); ++i) updatables_[i]->updateSlot_ = static_cast<int>(i);
+    for (std::size_t i = 0; i < updatables_.size(); ++i)
+        updatables_[i]->updateSlot_ = static_cast<int>(i);
     advanceAsyncLoad();
     applySceneLoad();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame();
@@ -240,7 +243,8 @@ void Engine::activateScene(std::unique_ptr<Scene> scene) {
     old->destroyAll();
     old.reset();
     std::erase(updatables_, nullptr);
-    for (std::size_t i = 0; i < updatables_.size(); ++i) updatables_[i]->updateSlot_ = static_cast<int>(i);
+    for (std::size_t i = 0; i < updatables_.size(); ++i)
+        updatables_[i]->updateSlot_ = static_cast<int>(i);
     time_.levelLoadTime = time_.scaledTime;
     std::vector<GameObject*> roots = active_->rootObjects();
     for (GameObject* root : roots) root->setHeld(false);

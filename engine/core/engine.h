@@ -20,7 +20,7 @@ class Scene;
 /// runFrame(); see the frame order in the architecture notes. There is one current engine at a
 /// time (tests make their own).
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -71,7 +71,7 @@ public:
     /// When true, onEnable/awake callbacks are not run (the loader builds held objects).
     int updatableCount() const;
 
-private:
+  private:
     void runStarts();
     void runFixedSteps();
     void forEachUpdatable(void (Component::*callback)());

@@ -7,7 +7,7 @@ class Scene;
 /// A platform back-end that takes part in the frame (physics, input, rendering, audio).
 /// The engine calls each hook on every system in the order they were added.
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     /// After the components' fixed-step callbacks, once per fixed step.
     virtual void fixedStep(float /*dt*/) {}

@@ -182,7 +182,8 @@ void GameObject::destroy(Component* component, float delaySeconds) {
 void GameObject::keepAcrossLoads(GameObject& object) {
     GameObject& root = object.transform().root().gameObject();
     auto& engine = Engine::current();
-    if (root.scene_ && root.scene_ != &engine.keptScene()) engine.keptScene().adopt(root, *root.scene_);
+    if (root.scene_ && root.scene_ != &engine.keptScene())
+        engine.keptScene().adopt(root, *root.scene_);
 }
 
 }  // namespace eng

@@ -15,7 +15,7 @@ class Scene;
 
 /// A scene object: a name, a tag, a layer, an active flag, a transform and components.
 class GameObject : public Object {
-public:
+  public:
     /// A new, active object at the root of the active scene.
     static GameObject& create(std::string name = "GameObject");
 
@@ -128,7 +128,7 @@ public:
         return true;
     }
 
-private:
+  private:
     void attach(std::unique_ptr<Component> component);
     void wakeComponent(Component& c);
 

@@ -7,7 +7,7 @@ namespace eng {
 /// Base of everything a Ref can point at. It carries a token that dies when the engine destroys
 /// the object, so that handles read as empty afterwards instead of dangling.
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<char>(0)) {}
     virtual ~Object() = default;
     Object(const Object&) = delete;
@@ -17,17 +17,17 @@ public:
     /// False once the engine has destroyed the object (end of frame after destroy()).
     bool alive() const { return life_ != nullptr; }
 
-protected:
+  protected:
     void markDead() { life_.reset(); }
 
-private:
+  private:
     std::shared_ptr<char> life_;
 };
 
 /// A handle to a scene object or component that reads as empty once its target is destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : ptr_(target) {
@@ -35,8 +35,7 @@ public:
     }
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const { return life_.expired() ? nullptr : ptr_; }
     T* operator->() const { return get(); }
@@ -47,7 +46,7 @@ public:
     bool operator==(const T* other) const { return get() == other; }
     void reset() { *this = Ref(); }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<char> life_;
 };

@@ -9,7 +9,7 @@ class GameObject;
 
 /// A loaded scene: it owns its objects.
 class Scene {
-public:
+  public:
     Scene(std::string name, std::string path, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -36,7 +36,7 @@ public:
     /// Scenes searched by find, in order: the active scene, then the objects kept across loads.
     static std::vector<Scene*> searchOrder();
 
-private:
+  private:
     std::string name_;
     std::string path_;
     int buildIndex_;

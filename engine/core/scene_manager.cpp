@@ -1,7 +1,6 @@
 #include "engine/core/scene_manager.h"
 
 #include <filesystem>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
@@ -40,7 +39,8 @@ bool SceneManager::loadBuildList() {
             if (e.is_object() && e.value("name", "") != "" && e.value("file", "") != "")
                 list.push_back({e["name"].get<std::string>(), e["file"].get<std::string>()});
     if (list.empty() || list.size() != json.size()) {
-        Log::error("The scene build list content/build_list.json is not a list of {\"name\", \"file\"}.");
+        Log::error(
+            "The scene build list content/build_list.json is not a list of {\"name\", \"file\"}.");
         return false;
     }
     setBuildList(std::move(list));

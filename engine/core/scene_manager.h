@@ -13,7 +13,7 @@ class Scene;
 
 /// The build list and scene loads of the current engine. Loads happen at the end of the frame.
 class SceneManager {
-public:
+  public:
     struct BuildEntry {
         std::string name;
         std::string file;  // under content/, e.g. "scenes/main_menu.json"

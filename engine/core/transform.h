@@ -13,7 +13,7 @@ enum class Space { World, Self };
 /// Position, rotation and scale of a scene object, relative to its parent. Every object has
 /// exactly one, its first component.
 class Transform : public Component {
-public:
+  public:
     Vector3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vector3 p) { localPosition_ = p; }
     Quaternion localRotation() const { return localRotation_; }
@@ -64,7 +64,7 @@ public:
     void rotateAround(Vector3 point, Vector3 axis, float angleDeg);
     void lookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::up());
 
-private:
+  private:
     friend class GameObject;
     struct WorldPose {
         Vector3 position;

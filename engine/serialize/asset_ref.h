@@ -9,8 +9,9 @@ namespace eng {
 
 /// Loaders of asset types by C++ type, registered by the module that owns the type.
 class AssetLoaders {
-public:
-    using Loader = std::function<std::shared_ptr<void>(const std::string& path, std::string& error)>;
+  public:
+    using Loader =
+        std::function<std::shared_ptr<void>(const std::string& path, std::string& error)>;
     static void add(std::type_index type, Loader loader);
     static const Loader* find(std::type_index type);
     /// Loads through the registered loader, caching by type and path.
@@ -22,7 +23,7 @@ public:
 /// A reference to an asset file under content/ (a clip, a texture, a prefab...).
 template <class T>
 class AssetRef {
-public:
+  public:
     AssetRef() = default;
     AssetRef(std::string path, std::shared_ptr<T> asset)
         : path_(std::move(path)), asset_(std::move(asset)) {}
@@ -51,7 +52,7 @@ public:
         asset_.reset();
     }
 
-private:
+  private:
     std::string path_;
     std::shared_ptr<T> asset_;
 };

@@ -16,7 +16,8 @@ std::vector<ComponentRegistry::Entry>& registry() {
 
 bool ComponentRegistry::addEntry(std::string name, std::type_index type, Factory create) {
     auto& r = registry();
-    if (std::any_of(r.begin(), r.end(), [&](const Entry& e) { return e.name == name; })) return false;
+    if (std::any_of(r.begin(), r.end(), [&](const Entry& e) { return e.name == name; }))
+        return false;
     r.push_back(Entry{std::move(name), type, create});
     return true;
 }

@@ -13,7 +13,7 @@ class GameObject;
 
 /// The component types that scene files can name, registered next to each component.
 class ComponentRegistry {
-public:
+  public:
     using Factory = Component& (*)(GameObject&);
     struct Entry {
         std::string name;
@@ -23,9 +23,8 @@ public:
 
     template <class T>
     static bool add(const char* name) {
-        return addEntry(name, typeid(T), [](GameObject& g) -> Component& {
-            return g.template addComponent<T>();
-        });
+        return addEntry(name, typeid(T),
+                        [](GameObject& g) -> Component& { return g.template addComponent<T>(); });
     }
     static bool addEntry(std::string name, std::type_index type, Factory create);
     static const Entry* find(std::string_view name);
@@ -36,5 +35,6 @@ public:
 }  // namespace eng
 
 /// Registers a component type under its class name. Use once in its .cpp, inside its namespace.
-#define TJ_REGISTER_COMPONENT(Type) \
-    [[maybe_unused]] static const bool tj_registered_##Type = ::eng::ComponentRegistry::add<Type>(#Type)
+#define TJ_REGISTER_COMPONENT(Type)                           \
+    [[maybe_unused]] static const bool tj_registered_##Type = \
+        ::eng::ComponentRegistry::add<Type>(#Type)

@@ -32,7 +32,7 @@ struct AssetSlot {
 /// Walks a component's or record's fields by their scene-facing names. The scene loader fills
 /// them from a file; other visitors may read them out. Use the field() helpers in fields.h.
 class FieldVisitor {
-public:
+  public:
     virtual ~FieldVisitor() = default;
     virtual void value(const char* name, bool& v) = 0;
     virtual void value(const char* name, int& v) = 0;

@@ -60,11 +60,11 @@ void field(FieldVisitor& v, const char* name, T& x) {
         if constexpr (std::is_same_v<Target, GameObject>) {
             v.objectRef(name, x);
         } else {
-            v.componentRef(name, ComponentRefSlot{componentTypeNameOf(typeid(Target)),
-                                                  [&x](GameObject* g) {
-                                                      x = g ? g->template getComponent<Target>() : nullptr;
-                                                      return static_cast<bool>(x);
-                                                  }});
+            v.componentRef(
+                name, ComponentRefSlot{componentTypeNameOf(typeid(Target)), [&x](GameObject* g) {
+                                           x = g ? g->template getComponent<Target>() : nullptr;
+                                           return static_cast<bool>(x);
+                                       }});
         }
     } else if constexpr (IsAssetRef<T>::value) {
         v.asset(name, AssetSlot{x.pathRef(), [&x](const std::string& path, std::string& error) {

@@ -61,7 +61,8 @@ void JsonFieldReader::checkUnknownKeys(const Frame& f) {
 void JsonFieldReader::finish() { checkUnknownKeys(stack_.front()); }
 
 void JsonFieldReader::value(const char* name, bool& v) {
-    if (const json* j = lookup(name)) j->is_boolean() ? void(v = j->get<bool>()) : void(fail("expected true or false"));
+    if (const json* j = lookup(name))
+        j->is_boolean() ? void(v = j->get<bool>()) : void(fail("expected true or false"));
 }
 
 void JsonFieldReader::value(const char* name, int& v) {
@@ -80,14 +81,17 @@ void JsonFieldReader::value(const char* name, int& v) {
 }
 
 void JsonFieldReader::value(const char* name, float& v) {
-    if (const json* j = lookup(name)) j->is_number() ? void(v = j->get<float>()) : void(fail("expected a number"));
+    if (const json* j = lookup(name))
+        j->is_number() ? void(v = j->get<float>()) : void(fail("expected a number"));
 }
 
 void JsonFieldReader::value(const char* name, std::string& v) {
-    if (const json* j = lookup(name)) j->is_string() ? void(v = j->get<std::string>()) : void(fail("expected a text"));
+    if (const json* j = lookup(name))
+        j->is_string() ? void(v = j->get<std::string>()) : void(fail("expected a text"));
 }
 
-bool JsonFieldReader::numbers(const json& j, std::size_t minCount, std::size_t maxCount, float* out) {
+bool JsonFieldReader::numbers(const json& j, std::size_t minCount, std::size_t maxCount,
+                              float* out) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
     for (std::size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return false;
@@ -99,29 +103,37 @@ bool JsonFieldReader::numbers(const json& j, std::size_t minCount, std::size_t m
 void JsonFieldReader::value(const char* name, Vector2& v) {
     const json* j = lookup(name);
     float n[2];
-    if (j && !numbers(*j, 2, 2, n)) fail("expected [x, y]");
-    else if (j) v = {n[0], n[1]};
+    if (j && !numbers(*j, 2, 2, n))
+        fail("expected [x, y]");
+    else if (j)
+        v = {n[0], n[1]};
 }
 
 void JsonFieldReader::value(const char* name, Vector3& v) {
     const json* j = lookup(name);
     float n[3];
-    if (j && !numbers(*j, 3, 3, n)) fail("expected [x, y, z]");
-    else if (j) v = {n[0], n[1], n[2]};
+    if (j && !numbers(*j, 3, 3, n))
+        fail("expected [x, y, z]");
+    else if (j)
+        v = {n[0], n[1], n[2]};
 }
 
 void JsonFieldReader::value(const char* name, Vector4& v) {
     const json* j = lookup(name);
     float n[4];
-    if (j && !numbers(*j, 4, 4, n)) fail("expected [x, y, z, w]");
-    else if (j) v = Vector4{n[0], n[1], n[2], n[3]};
+    if (j && !numbers(*j, 4, 4, n))
+        fail("expected [x, y, z, w]");
+    else if (j)
+        v = Vector4{n[0], n[1], n[2], n[3]};
 }
 
 void JsonFieldReader::value(const char* name, Quaternion& v) {
     const json* j = lookup(name);
     float n[4];
-    if (j && !numbers(*j, 3, 3, n)) fail("expected Euler angles [x, y, z] in degrees");
-    else if (j) v = Quaternion::Euler(n[0], n[1], n[2]);
+    if (j && !numbers(*j, 3, 3, n))
+        fail("expected Euler angles [x, y, z] in degrees");
+    else if (j)
+        v = Quaternion::Euler(n[0], n[1], n[2]);
 }
 
 void JsonFieldReader::value(const char* name, Color& v) {
@@ -129,8 +141,10 @@ void JsonFieldReader::value(const char* name, Color& v) {
     if (!j) return;
     float n[4] = {0, 0, 0, 1};
     if (j->is_string()) {
-        if (auto c = Color::fromHex(j->get<std::string>())) v = *c;
-        else fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        if (auto c = Color::fromHex(j->get<std::string>()))
+            v = *c;
+        else
+            fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
     } else if (numbers(*j, 3, 4, n)) {
         v = Color{n[0], n[1], n[2], n[3]};
     } else {
@@ -190,7 +204,8 @@ void JsonFieldReader::componentRef(const char* name, ComponentRefSlot slot) {
         return;
     }
     GameObject* g = resolve_(j->get<std::string>());
-    if (!g) fail("no object at " + j->get<std::string>());
+    if (!g)
+        fail("no object at " + j->get<std::string>());
     else if (!slot.assign(g))
         fail("the object at " + j->get<std::string>() + " has no " + std::string(slot.typeName));
 }
@@ -207,7 +222,8 @@ void JsonFieldReader::asset(const char* name, AssetSlot slot) {
         return;
     }
     std::string error;
-    if (!slot.load(j->get<std::string>(), error)) fail("asset " + j->get<std::string>() + ": " + error);
+    if (!slot.load(j->get<std::string>(), error))
+        fail("asset " + j->get<std::string>() + ": " + error);
 }
 
 bool JsonFieldReader::beginRecord(const char* name) {

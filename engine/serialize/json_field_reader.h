@@ -1,10 +1,9 @@
 #pragma once
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/serialize/field_visitor.h"
 
@@ -13,7 +12,7 @@ namespace eng {
 /// Fills a component's or record's fields from a JSON object, checking every value against the
 /// field's type. The first fault stops it; every key of the object must name a field.
 class JsonFieldReader : public FieldVisitor {
-public:
+  public:
     using Resolver = std::function<GameObject*(std::string_view path)>;
 
     /// data: the JSON object; pointer: its JSON pointer in the file; ignored: keys that are not
@@ -48,7 +47,7 @@ public:
     void element(std::size_t index) override;
     void endArray() override;
 
-private:
+  private:
     struct Frame {
         const nlohmann::json* node;  // nullptr: absent, skip everything inside
         std::string pointer;

@@ -13,12 +13,13 @@ int JsonLines::lineOf(const std::string& pointer) const {
 
 int JsonLines::lineAtOffset(std::string_view text, std::size_t offset) {
     offset = std::min(offset, text.size());
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
+    return 1 + static_cast<int>(
+                   std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
 }
 
 void JsonLines::skipSpace() {
-    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' ||
-                                   text_[pos_] == '\r')) {
+    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' ||
+                                   text_[pos_] == '\n' || text_[pos_] == '\r')) {
         if (text_[pos_] == '\n') ++line_;
         ++pos_;
     }
@@ -71,7 +72,8 @@ void JsonLines::value(const std::string& pointer) {
     } else if (c == '"') {
         string();
     } else {
-        while (pos_ < text_.size() && std::string_view(",]} \t\r\n").find(text_[pos_]) == std::string_view::npos)
+        while (pos_ < text_.size() &&
+               std::string_view(",]} \t\r\n").find(text_[pos_]) == std::string_view::npos)
             ++pos_;
     }
 }

@@ -8,14 +8,14 @@ namespace eng {
 /// The line on which each value of a JSON text starts, by JSON pointer ("/objects/0/name").
 /// Used for error messages; expects text that already parsed.
 class JsonLines {
-public:
+  public:
     explicit JsonLines(std::string_view text);
     /// 1-based line, or 0 when unknown.
     int lineOf(const std::string& pointer) const;
     /// 1-based line of a byte offset.
     static int lineAtOffset(std::string_view text, std::size_t offset);
 
-private:
+  private:
     void value(const std::string& pointer);
     void skipSpace();
     std::string string();

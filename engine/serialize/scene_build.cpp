@@ -13,10 +13,11 @@ using nlohmann::json;
 
 namespace {
 constexpr int kMaxPrefabDepth = 8;
-const std::set<std::string> kObjectKeys = {"name", "tag", "layer", "active", "position", "rotation",
-                                           "scale", "components", "children", "prefab"};
-const std::set<std::string> kPrefabUseKeys = {"prefab", "name", "tag", "layer", "active",
-                                              "position", "rotation", "scale"};
+const std::set<std::string> kObjectKeys = {"name",     "tag",      "layer", "active",
+                                           "position", "rotation", "scale", "components",
+                                           "children", "prefab"};
+const std::set<std::string> kPrefabUseKeys = {"prefab", "name",     "tag",      "layer",
+                                              "active", "position", "rotation", "scale"};
 
 bool readVector(const json& j, Vector3& out) {
     if (!j.is_array() || j.size() != 3) return false;
@@ -77,7 +78,8 @@ bool SceneBuild::buildScene() {
     if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array())
         return fail(*doc, "", "", "a scene file is an object with a list \"objects\"");
     for (auto it = root.begin(); it != root.end(); ++it)
-        if (it.key() != "objects") return fail(*doc, "/" + it.key(), "", "unknown member \"" + it.key() + "\"");
+        if (it.key() != "objects")
+            return fail(*doc, "/" + it.key(), "", "unknown member \"" + it.key() + "\"");
     if (!buildObjects(*doc, root["objects"], "/objects", nullptr, "")) return false;
     return fillAll();
 }
@@ -97,7 +99,8 @@ GameObject* SceneBuild::buildPrefab(Transform* parent) {
     const json& root = doc->root;
     if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array() ||
         root["objects"].size() != 1) {
-        fail(*doc, "", "", "a prefab file is an object with a list \"objects\" of exactly one object");
+        fail(*doc, "", "",
+             "a prefab file is an object with a list \"objects\" of exactly one object");
         return nullptr;
     }
     GameObject* parentObject = parent ? &parent->gameObject() : nullptr;
@@ -179,11 +182,13 @@ bool SceneBuild::applyObjectFields(Doc& doc, GameObject& g, const json& data,
         if (!allowed.count(it.key()))
             return fail(doc, pointer + "/" + it.key(), path, "unknown member \"" + it.key() + "\"");
     if (data.contains("name")) {
-        if (!data["name"].is_string()) return fail(doc, pointer + "/name", path, "\"name\" must be a text");
+        if (!data["name"].is_string())
+            return fail(doc, pointer + "/name", path, "\"name\" must be a text");
         g.setName(data["name"].get<std::string>());
     }
     if (data.contains("tag")) {
-        if (!data["tag"].is_string()) return fail(doc, pointer + "/tag", path, "\"tag\" must be a text");
+        if (!data["tag"].is_string())
+            return fail(doc, pointer + "/tag", path, "\"tag\" must be a text");
         g.setTag(data["tag"].get<std::string>());
     }
     if (data.contains("layer")) {
@@ -206,11 +211,13 @@ bool SceneBuild::applyObjectFields(Doc& doc, GameObject& g, const json& data,
     }
     if (data.contains("rotation")) {
         if (!readVector(data["rotation"], v))
-            return fail(doc, pointer + "/rotation", path, "\"rotation\" must be Euler angles [x, y, z]");
+            return fail(doc, pointer + "/rotation", path,
+                        "\"rotation\" must be Euler angles [x, y, z]");
         g.transform().setLocalRotation(Quaternion::Euler(v));
     }
     if (data.contains("scale")) {
-        if (!readVector(data["scale"], v)) return fail(doc, pointer + "/scale", path, "\"scale\" must be [x, y, z]");
+        if (!readVector(data["scale"], v))
+            return fail(doc, pointer + "/scale", path, "\"scale\" must be [x, y, z]");
         g.transform().setLocalScale(v);
     }
     return true;
@@ -224,12 +231,14 @@ GameObject* SceneBuild::buildPrefabInstance(Doc& doc, const json& data, const st
         return nullptr;
     }
     if (prefabDepth_ >= kMaxPrefabDepth) {
-        fail(doc, pointer + "/prefab", parentPath, "prefabs nest too deeply (a prefab that uses itself?)");
+        fail(doc, pointer + "/prefab", parentPath,
+             "prefabs nest too deeply (a prefab that uses itself?)");
         return nullptr;
     }
     auto text = Resources::readText(file.get<std::string>());
     if (!text) {
-        fail(doc, pointer + "/prefab", parentPath, "prefab " + file.get<std::string>() + " cannot be read");
+        fail(doc, pointer + "/prefab", parentPath,
+             "prefab " + file.get<std::string>() + " cannot be read");
         return nullptr;
     }
     Doc* prefabDoc = parse(*text, file.get<std::string>());
@@ -237,7 +246,8 @@ GameObject* SceneBuild::buildPrefabInstance(Doc& doc, const json& data, const st
     const json& root = prefabDoc->root;
     if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array() ||
         root["objects"].size() != 1) {
-        fail(*prefabDoc, "", "", "a prefab file is an object with a list \"objects\" of exactly one object");
+        fail(*prefabDoc, "", "",
+             "a prefab file is an object with a list \"objects\" of exactly one object");
         return nullptr;
     }
     ++prefabDepth_;
@@ -264,7 +274,8 @@ GameObject* SceneBuild::resolve(const Doc& doc, std::string_view path) const {
     if (path.starts_with('/')) path.remove_prefix(1);
     auto slash = path.find('/');
     std::string_view first = path.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     GameObject* root = nullptr;
     if (doc.prefabRoot) {
         if (first == doc.prefabRootName) root = doc.prefabRoot;
@@ -290,8 +301,8 @@ bool SceneBuild::fillAll() {
         if (!reader.ok()) {
             std::string type = (*f.data)["type"].get<std::string>();
             return fail(*f.doc, reader.problemPointer(), f.objectPath,
-                        "component " + type + ": field \"" + reader.problemField() + "\": " +
-                            reader.problem());
+                        "component " + type + ": field \"" + reader.problemField() +
+                            "\": " + reader.problem());
         }
     }
     fills_.clear();

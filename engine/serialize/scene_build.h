@@ -1,11 +1,10 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/serialize/json_lines.h"
 
@@ -20,7 +19,7 @@ class Transform;
 /// so no callback runs), then every field is filled, so references can point anywhere in the
 /// file. Any fault stops the build with one message.
 class SceneBuild {
-public:
+  public:
     SceneBuild(Scene& scene, std::string_view text, std::string label);
     ~SceneBuild();
 
@@ -44,7 +43,7 @@ public:
         std::string prefabRootName;
     };
 
-private:
+  private:
     struct Fill {
         Component* component;
         const nlohmann::json* data;
@@ -60,8 +59,9 @@ private:
                       GameObject* parent, const std::string& parentPath);
     GameObject* buildObject(Doc& doc, const nlohmann::json& data, const std::string& pointer,
                             GameObject* parent, const std::string& parentPath);
-    GameObject* buildPrefabInstance(Doc& doc, const nlohmann::json& data, const std::string& pointer,
-                                    GameObject* parent, const std::string& parentPath);
+    GameObject* buildPrefabInstance(Doc& doc, const nlohmann::json& data,
+                                    const std::string& pointer, GameObject* parent,
+                                    const std::string& parentPath);
     bool applyObjectFields(Doc& doc, GameObject& g, const nlohmann::json& data,
                            const std::string& pointer, const std::string& path, bool isPrefabUse);
     bool fillAll();

@@ -3,10 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"

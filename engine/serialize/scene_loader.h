@@ -16,7 +16,7 @@ class Transform;
 /// rejected as a whole with one message naming the file, the line where it can, the object
 /// path, the component and the field; nothing of it is left behind.
 class SceneLoader {
-public:
+  public:
     /// A new scene from a file (path under content/ or an existing file path); its objects are
     /// held (inactive) until the engine activates the scene. nullptr and error on failure.
     static std::unique_ptr<Scene> loadScene(const std::string& file, const std::string& name,

@@ -27,7 +27,11 @@ void Scheduler::clear() {
 
 void Scheduler::invoke(const Object* owner, std::string name, double dueTime, double rate,
                        std::function<void()> call) {
-    Call c{owner, owner ? owner->lifeToken() : std::weak_ptr<char>{}, std::move(name), dueTime, rate,
+    Call c{owner,
+           owner ? owner->lifeToken() : std::weak_ptr<char>{},
+           std::move(name),
+           dueTime,
+           rate,
            std::move(call)};
     calls_.push_back(std::move(c));
 }

@@ -23,7 +23,7 @@ struct RunningSequence {
 
 /// Delayed calls, repeating calls and timed sequences of one engine.
 class Scheduler {
-public:
+  public:
     ~Scheduler();
     /// Drops every call and sequence.
     void clear();
@@ -47,7 +47,7 @@ public:
     /// The sequence being resumed right now (awaiters read it).
     static std::shared_ptr<RunningSequence> current();
 
-private:
+  private:
     struct Call {
         const Object* owner;
         std::weak_ptr<char> ownerLife;

@@ -14,8 +14,8 @@ struct RunningSequence;
 struct SequenceWait {
     enum class Kind { None, ScaledTime, RealTime, Condition, NextFrame, Child };
     Kind kind = Kind::None;
-    double until = 0;          // ScaledTime / RealTime: clock value to reach
-    std::int64_t frame = 0;    // NextFrame: frame number to reach
+    double until = 0;        // ScaledTime / RealTime: clock value to reach
+    std::int64_t frame = 0;  // NextFrame: frame number to reach
     std::function<bool()> condition;
     std::weak_ptr<RunningSequence> child;
 };
@@ -28,7 +28,7 @@ struct SequenceWait {
 ///         panel->setActive(true);
 ///     }
 class Sequence {
-public:
+  public:
     struct promise_type {
         SequenceWait wait;
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
@@ -59,7 +59,7 @@ public:
     bool await_suspend(Handle parent);
     void await_resume() const noexcept {}
 
-private:
+  private:
     void reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -69,14 +69,14 @@ private:
 
 /// A handle to a started sequence, to stop it or ask whether it has ended.
 class SequenceHandle {
-public:
+  public:
     SequenceHandle() = default;
     explicit SequenceHandle(std::weak_ptr<RunningSequence> s) : state_(std::move(s)) {}
     /// True once the sequence ran to its end or was stopped.
     bool done() const;
     std::weak_ptr<RunningSequence> state() const { return state_; }
 
-private:
+  private:
     std::weak_ptr<RunningSequence> state_;
 };
 

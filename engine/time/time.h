@@ -6,7 +6,7 @@ namespace eng {
 /// The clocks of the current engine. Scaled time follows the time scale; unscaled time is the
 /// frame time as measured (or fixed, headless).
 class Time {
-public:
+  public:
     /// Scaled seconds of this frame; inside a fixed step, the fixed step (0.02 s).
     static float deltaTime();
     static float unscaledDeltaTime();

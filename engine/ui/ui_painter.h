@@ -16,8 +16,17 @@ struct ScreenRect {
     }
 };
 
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                       LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 /// How an image is filled: whole, cut horizontally (left to right) or radially (clockwise from
 /// the top) at `amount` 0..1.
@@ -27,7 +36,7 @@ enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 /// recording painter keeps the calls so tests can see what would be drawn. Calls come in
 /// back-to-front order after the 3D scene of the frame.
 class UiPainter {
-public:
+  public:
     virtual ~UiPainter() = default;
     /// Screen size in pixels.
     virtual float screenWidth() const = 0;

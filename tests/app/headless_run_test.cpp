@@ -2,9 +2,8 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/platform/temp_directory.h"
 
@@ -33,8 +32,9 @@ std::string fixture(const std::string& name) {
 TEST(HeadlessRunTest, RunsFramesAndWritesTheReport) {
     eng::TempDirectory dir;
     auto report = (dir / "report.json").string();
-    RunResult r = runGame("--headless --scene " + fixture("scenes/empty_box.json") +
-                    " --frames 120 --seed 3 --data-dir " + dir.path().string() + " --report " + report);
+    RunResult r =
+        runGame("--headless --scene " + fixture("scenes/empty_box.json") +
+                " --frames 120 --seed 3 --data-dir " + dir.path().string() + " --report " + report);
     ASSERT_EQ(r.status, 0) << r.output;
     std::ifstream in(report);
     auto json = nlohmann::json::parse(in);
@@ -48,8 +48,9 @@ TEST(HeadlessRunTest, RunsFramesAndWritesTheReport) {
 TEST(HeadlessRunTest, SecondsStopTheRun) {
     eng::TempDirectory dir;
     auto report = (dir / "report.json").string();
-    RunResult r = runGame("--headless --scene " + fixture("scenes/empty_box.json") + " --seconds 1.5 --data-dir " +
-                    dir.path().string() + " --report " + report);
+    RunResult r =
+        runGame("--headless --scene " + fixture("scenes/empty_box.json") +
+                " --seconds 1.5 --data-dir " + dir.path().string() + " --report " + report);
     ASSERT_EQ(r.status, 0) << r.output;
     std::ifstream in(report);
     EXPECT_EQ(nlohmann::json::parse(in)["frames"], 90);
@@ -84,8 +85,9 @@ TEST(HeadlessRunTest, BadFilesAndValuesExitWithStatusTwo) {
 TEST(HeadlessRunTest, WithoutADisplayTheWindowedGameSaysSoAndExitsTwo) {
     eng::TempDirectory dir;
     std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                          std::string(TIDEJUMP_BINARY) + " --scene " + fixture("scenes/empty_box.json") +
-                          " --frames 3 --data-dir " + dir.path().string() + " 2>&1";
+                          std::string(TIDEJUMP_BINARY) + " --scene " +
+                          fixture("scenes/empty_box.json") + " --frames 3 --data-dir " +
+                          dir.path().string() + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     char buffer[4096];
@@ -99,8 +101,8 @@ TEST(HeadlessRunTest, WithoutADisplayTheWindowedGameSaysSoAndExitsTwo) {
 TEST(HeadlessRunTest, HelpListsTheOptions) {
     RunResult r = runGame("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* option : {"--headless", "--scene", "--frames", "--seconds", "--input", "--report",
-                               "--data-dir", "--seed", "--screenshot"})
+    for (const char* option : {"--headless", "--scene", "--frames", "--seconds", "--input",
+                               "--report", "--data-dir", "--seed", "--screenshot"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "app/options.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -12,9 +12,11 @@ std::optional<tj::Options> parse(std::vector<std::string> args, std::string* err
 }
 
 TEST(OptionsTest, ReadsEveryOption) {
-    auto o = parse({"--headless", "--scene", "scenes/x.json", "--frames", "120", "--seconds=2.5",
-                    "--input", "in.txt", "--report", "r.json", "--data-dir", "/tmp/d", "--seed", "7",
-                    "--level", "13", "--bike", "2", "--screenshot", "s.png"});
+    auto o = parse(
+        {"--headless",   "--scene", "scenes/x.json", "--frames", "120",        "--seconds=2.5",
+         "--input",      "in.txt",  "--report",      "r.json",   "--data-dir", "/tmp/d",
+         "--seed",       "7",       "--level",       "13",       "--bike",     "2",
+         "--screenshot", "s.png"});
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->scene, "scenes/x.json");

@@ -20,7 +20,7 @@ std::vector<std::string> callsOf(const std::string& prefix) {
 }
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { calls().clear(); }
     eng::Engine engine;
 };
@@ -31,12 +31,12 @@ TEST_F(LifecycleTest, FirstFrameRunsCallbacksInFrameOrder) {
     // One frame of 0.02 s holds exactly one fixed step.
     engine.runFrame(0.02f);
     EXPECT_EQ(callsOf("A."), (std::vector<std::string>{"awake", "onEnable", "start", "fixedUpdate",
-                                                        "update", "lateUpdate"}));
+                                                       "update", "lateUpdate"}));
 }
 
 // A component that creates another object during its update.
 class Spawner : public eng::Component {
-public:
+  public:
     void update() override {
         if (spawned) return;
         spawned = true;
@@ -70,7 +70,7 @@ TEST_F(LifecycleTest, InactiveObjectWakesOnActivationAndDeactivationDisables) {
     engine.runFrame(0.02f);
     g.setActive(false);
     EXPECT_EQ(callsOf("A."), (std::vector<std::string>{"awake", "onEnable", "start", "fixedUpdate",
-                                                        "update", "lateUpdate", "onDisable"}));
+                                                       "update", "lateUpdate", "onDisable"}));
     engine.runFrame(0.02f);
     EXPECT_EQ(r.updates, 1);
 }

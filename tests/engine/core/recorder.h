@@ -15,13 +15,19 @@ inline std::vector<std::string>& calls() {
 
 /// A component that records each callback as "<object>.<callback>".
 class Recorder : public eng::Component {
-public:
+  public:
     std::string label() const { return gameObject().name(); }
     void awake() override { calls().push_back(label() + ".awake"); }
     void onEnable() override { calls().push_back(label() + ".onEnable"); }
     void start() override { calls().push_back(label() + ".start"); }
-    void fixedUpdate() override { calls().push_back(label() + ".fixedUpdate"); ++fixedSteps; }
-    void update() override { calls().push_back(label() + ".update"); ++updates; }
+    void fixedUpdate() override {
+        calls().push_back(label() + ".fixedUpdate");
+        ++fixedSteps;
+    }
+    void update() override {
+        calls().push_back(label() + ".update");
+        ++updates;
+    }
     void lateUpdate() override { calls().push_back(label() + ".lateUpdate"); }
     void onDisable() override { calls().push_back(label() + ".onDisable"); }
     void onDestroy() override { calls().push_back(label() + ".onDestroy"); }

@@ -32,7 +32,7 @@ struct Band {
 
 /// A component with a field of every kind a scene file can set.
 class Probe : public eng::Component {
-public:
+  public:
     int count = 1;
     float speed = 2;
     bool isOn = false;
@@ -82,7 +82,7 @@ const char* kGoodScene = R"({
 })";
 
 class SceneFileTest : public ::testing::Test {
-protected:
+  protected:
     SceneFileTest() {
         eng::Log::setEcho(false);
         eng::Paths::setContentRoot(content.path());
@@ -142,26 +142,35 @@ TEST_F(SceneFileTest, BadFilesAreRejectedWithOneMessageNamingWhere) {
         {"{ \"objects\": [ { \"name\": \"A\", }\n ] }", {"scenes/bad.json:1:", "syntax error"}},
         {"{ \"objects\": [\n { \"name\": \"A\",\n \"components\": [ { \"type\": \"Nope\" } ] } ] }",
          {"scenes/bad.json:3:", "object /A", "unknown component type \"Nope\""}},
-        {"{ \"objects\": [\n { \"name\": \"A\", \"components\": [\n { \"type\": \"Probe\",\n \"count\": \"x\" } ] } ] }",
+        {"{ \"objects\": [\n { \"name\": \"A\", \"components\": [\n { \"type\": \"Probe\",\n "
+         "\"count\": \"x\" } ] } ] }",
          {"scenes/bad.json:4:", "object /A", "component Probe", "field \"count\"", "whole number"}},
-        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Probe\", \"target\": \"/Nowhere\" } ] } ] }",
+        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Probe\", \"target\": "
+         "\"/Nowhere\" } ] } ] }",
          {"object /A", "field \"target\"", "no object at /Nowhere"}},
-        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Probe\", \"colour\": 1 } ] } ] }",
+        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Probe\", \"colour\": "
+         "1 } ] } ] }",
          {"field \"colour\"", "unknown field"}},
-        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Probe\", \"band\": { \"MinTime\": 1, \"Max\": 2 } } ] } ] }",
+        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Probe\", \"band\": { "
+         "\"MinTime\": 1, \"Max\": 2 } } ] } ] }",
          {"field \"band.Max\"", "unknown field"}},
-        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Probe\", \"bands\": [ { \"MinTime\": 1.5 } ] } ] } ] }",
+        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Probe\", \"bands\": "
+         "[ { \"MinTime\": 1.5 } ] } ] } ] }",
          {"field \"bands[0].MinTime\"", "whole number"}},
-        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Probe\", \"partner\": \"/B\" } ] }, { \"name\": \"B\" } ] }",
+        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Probe\", "
+         "\"partner\": \"/B\" } ] }, { \"name\": \"B\" } ] }",
          {"field \"partner\"", "has no Probe"}},
-        {"{ \"objects\": [ { \"name\": \"A\", \"position\": [1, 2] } ] }", {"object /A", "\"position\""}},
-        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Probe\", \"mood\": \"Sad\" } ] } ] }",
+        {"{ \"objects\": [ { \"name\": \"A\", \"position\": [1, 2] } ] }",
+         {"object /A", "\"position\""}},
+        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Probe\", \"mood\": "
+         "\"Sad\" } ] } ] }",
          {"one of Calm, Wild"}},
         {"{ \"things\": [] }", {"scenes/bad.json"}},
     };
     for (const auto& c : cases) {
         std::string error = loadError(c.text);
-        for (const auto& part : c.mustContain) EXPECT_NE(error.find(part), std::string::npos) << error;
+        for (const auto& part : c.mustContain)
+            EXPECT_NE(error.find(part), std::string::npos) << error;
     }
 }
 
@@ -182,9 +191,13 @@ TEST_F(SceneFileTest, RejectedFileLeavesNothingBehindAndRunsNoCallback) {
 }
 
 TEST_F(SceneFileTest, PrefabInstancesKeepTheirOwnReferencesAndTakeOverrides) {
-    write("prefabs/pair.json", R"({ "objects": [ { "name": "Pair", "components": [ { "type": "Probe", "target": "/Pair/Inner" } ],
+    write(
+        "prefabs/pair.json",
+        R"({ "objects": [ { "name": "Pair", "components": [ { "type": "Probe", "target": "/Pair/Inner" } ],
         "children": [ { "name": "Inner", "position": [0, 1, 0] } ] } ] })");
-    write("scenes/uses.json", R"({ "objects": [ { "prefab": "prefabs/pair.json", "name": "Player", "position": [5, 0, 0] },
+    write(
+        "scenes/uses.json",
+        R"({ "objects": [ { "prefab": "prefabs/pair.json", "name": "Player", "position": [5, 0, 0] },
                                                  { "prefab": "prefabs/pair.json", "name": "Other" } ] })");
     std::string error;
     auto scene = eng::SceneLoader::loadScene("scenes/uses.json", "uses", -1, error);
@@ -207,7 +220,9 @@ TEST_F(SceneFileTest, PrefabInstancesKeepTheirOwnReferencesAndTakeOverrides) {
 }
 
 TEST_F(SceneFileTest, BadPrefabIsReportedWhenLoaded) {
-    write("prefabs/broken.json", R"({ "objects": [ { "name": "X", "components": [ { "type": "Probe", "speed": "fast" } ] } ] })");
+    write(
+        "prefabs/broken.json",
+        R"({ "objects": [ { "name": "X", "components": [ { "type": "Probe", "speed": "fast" } ] } ] })");
     std::string error;
     EXPECT_FALSE(eng::Prefab::load("prefabs/broken.json", error));
     EXPECT_NE(error.find("prefabs/broken.json"), std::string::npos) << error;
@@ -215,9 +230,12 @@ TEST_F(SceneFileTest, BadPrefabIsReportedWhenLoaded) {
 }
 
 TEST_F(SceneFileTest, SceneLoadHappensAtEndOfFrameAndCarriesKeptObjects) {
-    write("scenes/first.json", R"({ "objects": [ { "name": "Old", "components": [ { "type": "Recorder" } ] } ] })");
-    write("scenes/second.json", R"({ "objects": [ { "name": "New", "components": [ { "type": "Recorder" } ] } ] })");
-    eng::SceneManager::setBuildList({{"First", "scenes/first.json"}, {"Second", "scenes/second.json"}});
+    write("scenes/first.json",
+          R"({ "objects": [ { "name": "Old", "components": [ { "type": "Recorder" } ] } ] })");
+    write("scenes/second.json",
+          R"({ "objects": [ { "name": "New", "components": [ { "type": "Recorder" } ] } ] })");
+    eng::SceneManager::setBuildList(
+        {{"First", "scenes/first.json"}, {"Second", "scenes/second.json"}});
     eng::SceneManager::loadScene("First");
     engine.runFrame(0.02f);
     ASSERT_EQ(eng::SceneManager::activeScene().name(), "First");

@@ -12,7 +12,7 @@ namespace {
 using tj::test::Recorder;
 
 class SchedulingTest : public ::testing::Test {
-protected:
+  protected:
     void frames(int n, float dt = 1.0f / 60) {
         for (int i = 0; i < n; ++i) engine.runFrame(dt);
     }
@@ -122,7 +122,8 @@ TEST_F(SchedulingTest, ConditionWaitsAndNestedSequencesRunInOrder) {
     EXPECT_TRUE(log.empty());
     open = true;
     frames(12);
-    EXPECT_EQ(log, (std::vector<std::string>{"gate open", "child start", "child end", "parent end"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"gate open", "child start", "child end", "parent end"}));
 }
 
 TEST_F(SchedulingTest, DestroyedComponentEndsItsCallsAndSequences) {
