@@ -26,7 +26,7 @@ void WheelSkidmarks::start() {
     skidCaller = &transform().root().gameObject();
     wheel_col = getComponent<eng::WheelCollider>();
     skidmarks = eng::GameObject::findObjectOfType<Skidmarks>();
-    if (!skidmarks) eng::Log::warning("No skidmarks object found. Skidmarks will not be drawn");
+    if (!skidmarks) eng::Log::info("No skidmarks object found. Skidmarks will not be drawn");
 }
 
 void WheelSkidmarks::fixedUpdate() {

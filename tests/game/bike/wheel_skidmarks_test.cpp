@@ -74,6 +74,17 @@ TEST_F(WheelSkidmarksTest, DisabledEmitterLaysNothing) {
     EXPECT_EQ(marks->numMarks, 0);
 }
 
+TEST_F(BikeExtrasTest, WheelWithoutSceneSkidmarksLogsThatNoneWillBeDrawn) {
+    auto& wheelObject = eng::GameObject::create("Wheel");
+    wheelObject.addComponent<eng::WheelCollider>();
+    auto& emitter = wheelObject.addComponent<WheelSkidmarks>();
+    frame();
+    EXPECT_EQ(emitter.skidmarks.get(), nullptr);
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].level, eng::LogLevel::Info);
+    EXPECT_EQ(log.entries()[0].text, "No skidmarks object found. Skidmarks will not be drawn");
+}
+
 TEST_F(WheelSkidmarksTest, TrailEndsWhenTheSlideStops) {
     slide({4, 0, 0}, 0.3f);
     ASSERT_NE(emitter->lastSkidmark, -1);
