@@ -470,7 +470,8 @@ void BikeControl::groundContact(std::size_t index, WheelComponent& w, eng::Wheel
     } else {
         grounded = false;
         setSkidmarksEnabled(index, false);
-        if (caches_[index].particles) caches_[index].particles->emissionEnabled = false;
+        if (eng::ParticleSystem* ps = effectCache(index).particles.get())
+            ps->emissionEnabled = false;
         y = w.startPos.y - distance;
         if (!wheels[kFront].collider->isGrounded() && !wheels[kRear].collider->isGrounded()) {
             setCenterOfMass({0, 0.2f, 0});
@@ -483,19 +484,18 @@ void BikeControl::groundContact(std::size_t index, WheelComponent& w, eng::Wheel
 
 void BikeControl::surfaceEffects(std::size_t index, WheelComponent& w, const eng::WheelHit& hit,
                                  float dt) {
-    WheelCache& cache = caches_[index];
     if (!Particle[index]) {
         eng::GameObject* effect = bikeParticles.brakeParticlePrefab->instantiate(
             w.wheel->position(), Quaternion::identity(), &transform());
         if (!effect) return;
         effect->setName("WheelParticle");
         Particle[index] = effect;
-        cache.audio = &effect->addComponent<eng::AudioSource>();
-        cache.particles = effect->getComponentInChildren<eng::ParticleSystem>();
+        WheelCache& created = caches_[index];
+        created.effect = effect;
+        created.audio = &effect->addComponent<eng::AudioSource>();
+        created.particles = effect->getComponentInChildren<eng::ParticleSystem>();
     }
-    if (!cache.audio) cache.audio = Particle[index]->getComponent<eng::AudioSource>();
-    if (!cache.particles)
-        cache.particles = Particle[index]->getComponentInChildren<eng::ParticleSystem>();
+    WheelCache& cache = effectCache(index);
     eng::ParticleSystem* ps = cache.particles.get();
     eng::AudioSource* a = cache.audio.get();
     if (!ps || !a) return;
@@ -528,6 +528,18 @@ void BikeControl::surfaceEffects(std::size_t index, WheelComponent& w, const eng
         ps->emissionEnabled = false;
         a->setVolume(Lerp(a->volume(), 0, dt * 10));
     }
+}
+
+BikeControl::WheelCache& BikeControl::effectCache(std::size_t index) {
+    // The slot may hold an effect set in the scene or put there later, not only the one this
+    // bike created, so the look-ups follow whatever object the slot holds now.
+    WheelCache& cache = caches_[index];
+    eng::GameObject* effect = Particle[index].get();
+    if (cache.effect.get() == effect && (!effect || (cache.particles && cache.audio))) return cache;
+    cache.effect = effect;
+    cache.particles = effect ? effect->getComponentInChildren<eng::ParticleSystem>() : nullptr;
+    cache.audio = effect ? effect->getComponent<eng::AudioSource>() : nullptr;
+    return cache;
 }
 
 void BikeControl::setSkidmarksEnabled(std::size_t index, bool on) {

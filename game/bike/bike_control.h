@@ -326,14 +326,17 @@ class BikeControl : public eng::Component {
     void collectStar(eng::GameObject& star);
     bool tippedOverAndSlow() const;
 
-    // Per-wheel caches, filled lazily: the effect's particle system and audio source, and the
-    // skid-mark emitter on the wheel collider's object.
+    // Per-wheel caches, filled lazily: the surface effect object they were looked up on, its
+    // particle system and audio source, and the skid-mark emitter on the wheel collider's object.
     struct WheelCache {
+        eng::Ref<eng::GameObject> effect;
         eng::Ref<eng::ParticleSystem> particles;
         eng::Ref<eng::AudioSource> audio;
         eng::Ref<eng::Component> skidmarks;
     };
     std::array<WheelCache, 2> caches_;
+    /// The cache of wheel `index`, looked up again when its effect slot holds another object.
+    WheelCache& effectCache(std::size_t index);
     float rpmSampleSum_ = 0;
     int rpmSampleCount_ = 0;
 };

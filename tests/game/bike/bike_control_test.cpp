@@ -185,6 +185,23 @@ TEST_F(BikeControlTest, SkidMarkEmittersFollowTheGroundContact) {
     EXPECT_FALSE(emitter(1)->enabled());
 }
 
+TEST_F(BikeControlTest, AWheelInTheAirSwitchesOffTheEffectItsSlotHolds) {
+    run(1);  // the bike's own effects are created on the ground
+    // Effects put in the slots later (or set in the scene) are switched off the same way.
+    eng::ParticleSystem* effects[2];
+    for (int i = 0; i < 2; ++i) {
+        eng::GameObject& effect = eng::GameObject::create("SlotEffect");
+        effects[i] = &effect.addComponent<eng::ParticleSystem>();
+        effects[i]->emissionEnabled = true;
+        bike->Particle[static_cast<std::size_t>(i)] = &effect;
+    }
+    liftIntoTheAir();
+    step();
+    step();
+    EXPECT_FALSE(effects[0]->emissionEnabled);
+    EXPECT_FALSE(effects[1]->emissionEnabled);
+}
+
 TEST_F(BikeControlTest, ManualGearKeysShiftThroughNeutral) {
     bike->bikeSetting.automaticGear = false;
     bike->NeutralGear = true;
