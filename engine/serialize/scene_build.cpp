@@ -16,8 +16,9 @@ constexpr int kMaxPrefabDepth = 8;
 const std::set<std::string> kObjectKeys = {"name",     "tag",      "layer", "active",
                                            "position", "rotation", "scale", "components",
                                            "children", "prefab"};
-const std::set<std::string> kPrefabUseKeys = {"prefab", "name",     "tag",      "layer",
-                                              "active", "position", "rotation", "scale"};
+// A prefab use may also set fields of components the prefab's root already has.
+const std::set<std::string> kPrefabUseKeys = {
+    "prefab", "name", "tag", "layer", "active", "position", "rotation", "scale", "components"};
 
 bool readVector(const json& j, Vector3& out) {
     if (!j.is_array() || j.size() != 3) return false;
@@ -258,9 +259,36 @@ GameObject* SceneBuild::buildPrefabInstance(Doc& doc, const json& data, const st
     prefabDoc->prefabRootName = g->name();
     bool wasHeld = g->held();
     g->setHeld(true);
-    bool ok = applyObjectFields(doc, *g, data, pointer, parentPath + "/" + g->name(), true);
+    std::string path = parentPath + "/" + g->name();
+    bool ok = applyObjectFields(doc, *g, data, pointer, path, true) &&
+              (!data.contains("components") ||
+               overrideComponents(doc, *g, data["components"], pointer + "/components", path));
     g->setHeld(wasHeld);
     return ok ? g : nullptr;
+}
+
+bool SceneBuild::overrideComponents(Doc& doc, GameObject& root, const json& list,
+                                    const std::string& pointer, const std::string& path) {
+    if (!list.is_array()) return fail(doc, pointer, path, "\"components\" must be a list");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::string cp = pointer + "/" + std::to_string(i);
+        const json& c = list[i];
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+            return fail(doc, cp, path, "a component needs a \"type\"");
+        std::string type = c["type"].get<std::string>();
+        Component* target = nullptr;
+        for (const auto& owned : root.components())
+            if (owned->typeName() == type) {
+                target = owned.get();
+                break;
+            }
+        if (!target)
+            return fail(doc, cp + "/type", path,
+                        "the prefab's root has no " + type + " to set fields of");
+        // Filled after the prefab's own values, so these win; paths are the scene's.
+        fills_.push_back(Fill{target, &c, cp, path, &doc});
+    }
+    return true;
 }
 
 bool SceneBuild::parentBuilt(const GameObject* parent) const {

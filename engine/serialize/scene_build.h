@@ -64,6 +64,8 @@ class SceneBuild {
                                     const std::string& parentPath);
     bool applyObjectFields(Doc& doc, GameObject& g, const nlohmann::json& data,
                            const std::string& pointer, const std::string& path, bool isPrefabUse);
+    bool overrideComponents(Doc& doc, GameObject& root, const nlohmann::json& list,
+                            const std::string& pointer, const std::string& path);
     bool fillAll();
     bool parentBuilt(const GameObject* parent) const;
     GameObject* resolve(const Doc& doc, std::string_view path) const;

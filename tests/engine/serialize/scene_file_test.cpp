@@ -219,6 +219,31 @@ TEST_F(SceneFileTest, PrefabInstancesKeepTheirOwnReferencesAndTakeOverrides) {
     EXPECT_TRUE(eng::Vector3::approx(made->transform().position(), {0, 0, 9}));
 }
 
+TEST_F(SceneFileTest, PrefabUseCanSetFieldsOfItsRootComponents) {
+    write(
+        "prefabs/pair.json",
+        R"({ "objects": [ { "name": "Pair", "components": [ { "type": "Probe", "count": 3, "speed": 4, "target": "/Pair/Inner" } ],
+        "children": [ { "name": "Inner" } ] } ] })");
+    write("scenes/uses.json", R"({ "objects": [ { "name": "Goal" },
+        { "prefab": "prefabs/pair.json", "name": "Player", "components": [ { "type": "Probe", "count": 9, "partner": "/Other" } ] },
+        { "prefab": "prefabs/pair.json", "name": "Other" } ] })");
+    std::string error;
+    auto scene = eng::SceneLoader::loadScene("scenes/uses.json", "uses", -1, error);
+    ASSERT_TRUE(scene) << error;
+    engine.activateScene(std::move(scene));
+    auto* p = eng::GameObject::find("Player")->getComponent<Probe>();
+    EXPECT_EQ(p->count, 9);        // set by the scene
+    EXPECT_FLOAT_EQ(p->speed, 4);  // kept from the prefab
+    EXPECT_EQ(p->target->name(), "Inner");
+    ASSERT_TRUE(p->partner);  // a path of the scene, not of the prefab
+    EXPECT_EQ(&p->partner->gameObject(), eng::GameObject::find("Other"));
+    EXPECT_EQ(eng::GameObject::find("Other")->getComponent<Probe>()->count, 3);
+
+    std::string bad = loadError(
+        R"({ "objects": [ { "prefab": "prefabs/pair.json", "components": [ { "type": "Recorder" } ] } ] })");
+    EXPECT_NE(bad.find("has no Recorder"), std::string::npos) << bad;
+}
+
 TEST_F(SceneFileTest, BadPrefabIsReportedWhenLoaded) {
     write(
         "prefabs/broken.json",
