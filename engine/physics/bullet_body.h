@@ -56,6 +56,8 @@ class BulletBody {
     bool kinematicInWorld = false;
     bool teleported = false;
     bool touched = false;
+    /// Bodies whose colliders this body's colliders do not collide with.
+    std::vector<const Rigidbody*> ignoredBodies;
     int wheelCount = 0;
     int groundedWheels = 0;
     btVector3 forceBeforeStep{0, 0, 0};

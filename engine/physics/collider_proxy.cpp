@@ -67,6 +67,8 @@ bool ColliderProxy::buildShape(bool forMovingBody) {
             buildMesh(g, scale);
             break;
     }
+    // The world's filter finds the collider behind a compound's child shape through this.
+    if (shape_) shape_->setUserPointer(this);
     return shape_ != nullptr;
 }
 

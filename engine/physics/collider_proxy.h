@@ -45,6 +45,8 @@ class ColliderProxy {
     TransformWatch watch;
     bool placed = false;
     bool dirty = true;
+    /// Serials of the colliders this one does not collide with.
+    std::vector<int> ignoredSerials;
 
   private:
     void buildMesh(const ColliderGeometry& g, btVector3 scale);

@@ -19,4 +19,12 @@ std::vector<RaycastHit> Physics::raycastAll(Vector3 origin, Vector3 direction, f
 Vector3 Physics::gravity() { return PhysicsWorld::current().gravity(); }
 void Physics::setGravity(Vector3 gravity) { PhysicsWorld::current().setGravity(gravity); }
 
+void Physics::ignoreCollision(const Collider& a, const Collider& b, bool ignore) {
+    PhysicsWorld::current().ignoreCollision(a, b, ignore);
+}
+
+void Physics::ignoreCollision(const Rigidbody& a, const Rigidbody& b, bool ignore) {
+    PhysicsWorld::current().ignoreCollision(a, b, ignore);
+}
+
 }  // namespace eng

@@ -6,6 +6,9 @@
 
 namespace eng {
 
+class Collider;
+class Rigidbody;
+
 /// Queries of the current engine's physics world.
 class Physics {
   public:
@@ -24,6 +27,15 @@ class Physics {
     /// World gravity, metres per second squared (default (0, -9.81, 0)).
     static Vector3 gravity();
     static void setGravity(Vector3 gravity);
+
+    /// Stops (ignore true) or restarts (false) collisions between two solid colliders: an
+    /// ignored pair passes through and raises no collision start. Triggers are not affected.
+    /// The choice holds while the colliders are disabled and enabled or change shape, and ends
+    /// when either is destroyed.
+    static void ignoreCollision(const Collider& a, const Collider& b, bool ignore = true);
+    /// The same for every solid collider of one body against every one of the other, including
+    /// colliders added to either body later.
+    static void ignoreCollision(const Rigidbody& a, const Rigidbody& b, bool ignore = true);
 };
 
 }  // namespace eng

@@ -42,6 +42,14 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 directi
     return impl_->raycastAll(origin, direction, maxDistance, layerMask, hitTriggers);
 }
 
+void PhysicsWorld::ignoreCollision(const Collider& a, const Collider& b, bool ignore) {
+    impl_->ignoreCollision(a, b, ignore);
+}
+
+void PhysicsWorld::ignoreCollision(const Rigidbody& a, const Rigidbody& b, bool ignore) {
+    impl_->ignoreCollision(a, b, ignore);
+}
+
 std::int64_t PhysicsWorld::stepCount() const { return impl_->steps; }
 std::int64_t PhysicsWorld::teleportCount() const { return impl_->teleports; }
 

@@ -67,6 +67,11 @@ class PhysicsWorld : public EngineSystem {
     std::vector<RaycastHit> raycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                        unsigned layerMask, bool hitTriggers);
 
+    /// Stops or restarts collisions between two colliders, or between every collider of two
+    /// bodies (see Physics::ignoreCollision).
+    void ignoreCollision(const Collider& a, const Collider& b, bool ignore);
+    void ignoreCollision(const Rigidbody& a, const Rigidbody& b, bool ignore);
+
     /// Steps taken, and teleports seen (bodies whose transform was set by game code).
     std::int64_t stepCount() const;
     std::int64_t teleportCount() const;

@@ -1,5 +1,8 @@
 #include "engine/physics/physics_world_impl.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -80,6 +83,37 @@ void forEachListener(Collider& collider, F&& f) {
     }
 }
 
+/// True when two solid colliders were told not to collide, one by one or body by body. The
+/// lists are kept on both sides, so one side tells.
+bool ignoredPair(const ColliderProxy& a, const ColliderProxy& b) {
+    const bool bodies = a.body && b.body && !a.body->ignoredBodies.empty();
+    if (a.ignoredSerials.empty() && !bodies) return false;
+    if (a.isTrigger() || b.isTrigger()) return false;
+    const auto& serials = a.ignoredSerials;
+    if (std::find(serials.begin(), serials.end(), b.serial()) != serials.end()) return true;
+    if (!bodies) return false;
+    const auto& owners = a.body->ignoredBodies;
+    return std::find(owners.begin(), owners.end(), &b.body->owner()) != owners.end();
+}
+
+// Every solid collider of a body is a child of the body's compound shape, so every pair that
+// can push involves a compound: the filter sits where the library pairs compound children.
+bool childShapesCollide(const btCollisionShape* first, const btCollisionShape* second) {
+    auto* a = static_cast<const ColliderProxy*>(first->getUserPointer());
+    auto* b = static_cast<const ColliderProxy*>(second->getUserPointer());
+    return !a || !b || !ignoredPair(*a, *b);
+}
+
+/// Calls f on every live partner of `one` in a list of ignored pairs.
+template <class T, class Pairs, class F>
+void forPartners(const Pairs& pairs, const T& one, F&& f) {
+    for (const auto& pair : pairs) {
+        if (!pair.a || !pair.b) continue;
+        if (pair.a.get() == &one) f(*pair.b);
+        if (pair.b.get() == &one) f(*pair.a);
+    }
+}
+
 }  // namespace
 
 struct PhysicsWorldImpl::Touch {
@@ -106,6 +140,8 @@ PhysicsWorldImpl::PhysicsWorldImpl()
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), configuration_.get())) {
     world_->setGravity(toBt(gravity_));
+    gCompoundChildShapePairCallback = &childShapesCollide;
+    gCompoundCompoundChildShapePairCallback = &childShapesCollide;
     // Static scenery does not move by itself; its bounds are refreshed only when it is moved.
     world_->setForceUpdateAllAabbs(false);
 }
@@ -125,12 +161,15 @@ void PhysicsWorldImpl::setGravity(Vector3 gravity) {
 
 void PhysicsWorldImpl::addBody(Rigidbody& body) {
     bodies_.push_back(body.body());
+    refreshIgnores(body);
     attachmentsDirty_ = true;
 }
 
 void PhysicsWorldImpl::removeBody(Rigidbody& body) {
     BulletBody* b = body.body();
     std::erase(bodies_, b);
+    // The body may be destroyed next: no list may keep its address.
+    for (BulletBody* other : bodies_) std::erase(other->ignoredBodies, &body);
     removeBodyFromWorld(*b);
     for (ColliderProxy* p : colliders_)
         if (p->body == b) unplace(*p);
@@ -150,6 +189,7 @@ void PhysicsWorldImpl::addCollider(Collider& collider) {
     auto& slot = collider.proxySlot();
     slot = std::make_unique<ColliderProxy>(collider, nextSerial_++);
     colliders_.push_back(slot.get());
+    refreshIgnores(collider);
     anyColliderDirty_ = true;
 }
 
@@ -159,6 +199,7 @@ void PhysicsWorldImpl::removeCollider(Collider& collider) {
     unplace(*p);
     std::erase(colliders_, p);
     collider.proxySlot().reset();
+    refreshIgnores(collider);
 }
 
 void PhysicsWorldImpl::colliderChanged(Collider& collider) {
@@ -177,6 +218,74 @@ void PhysicsWorldImpl::addWheel(WheelCollider& wheel) {
 void PhysicsWorldImpl::removeWheel(WheelCollider& wheel) {
     std::erase(wheels_, &wheel);
     attachmentsDirty_ = true;
+}
+
+// ---- Ignored pairs -------------------------------------------------------------------------
+
+template <class T>
+bool PhysicsWorldImpl::setIgnored(std::vector<IgnoredPair<T>>& pairs, const T& a, const T& b,
+                                  bool ignore) {
+    std::erase_if(pairs, [](const IgnoredPair<T>& p) { return !p.a || !p.b; });
+    auto same = [&](const IgnoredPair<T>& p) {
+        return (p.a.get() == &a && p.b.get() == &b) || (p.a.get() == &b && p.b.get() == &a);
+    };
+    const bool known = std::any_of(pairs.begin(), pairs.end(), same);
+    if (&a == &b || known == ignore) return false;
+    if (ignore)
+        pairs.push_back({Ref<const T>(&a), Ref<const T>(&b)});
+    else
+        std::erase_if(pairs, same);
+    return true;
+}
+
+void PhysicsWorldImpl::ignoreCollision(const Collider& a, const Collider& b, bool ignore) {
+    if (!setIgnored(ignoredColliders_, a, b, ignore)) return;
+    for (const Collider* c : {&a, &b}) {
+        refreshIgnores(*c);
+        if (ColliderProxy* p = c->proxy())
+            forgetPairs(p->object ? p->object.get() : p->body ? &p->body->rb() : nullptr);
+    }
+}
+
+void PhysicsWorldImpl::ignoreCollision(const Rigidbody& a, const Rigidbody& b, bool ignore) {
+    if (!setIgnored(ignoredBodies_, a, b, ignore)) return;
+    for (const Rigidbody* r : {&a, &b}) {
+        refreshIgnores(*r);
+        if (BulletBody* body = r->body()) forgetPairs(&body->rb());
+    }
+}
+
+void PhysicsWorldImpl::refreshIgnores(const Collider& collider) {
+    auto refresh = [this](const Collider& one) {
+        ColliderProxy* p = one.proxy();
+        if (!p) return;
+        p->ignoredSerials.clear();
+        forPartners(ignoredColliders_, one, [p](const Collider& other) {
+            if (other.proxy()) p->ignoredSerials.push_back(other.proxy()->serial());
+        });
+    };
+    refresh(collider);
+    forPartners(ignoredColliders_, collider, refresh);
+}
+
+void PhysicsWorldImpl::refreshIgnores(const Rigidbody& body) {
+    auto refresh = [this](const Rigidbody& one) {
+        BulletBody* b = one.body();
+        if (!b) return;
+        b->ignoredBodies.clear();
+        // Only registered partners: removeBody takes a body out of every list when it goes.
+        forPartners(ignoredBodies_, one, [b](const Rigidbody& other) {
+            if (other.body()) b->ignoredBodies.push_back(&other);
+        });
+    };
+    refresh(body);
+    forPartners(ignoredBodies_, body, refresh);
+}
+
+void PhysicsWorldImpl::forgetPairs(btCollisionObject* object) {
+    if (!object || !object->getBroadphaseHandle()) return;
+    world_->getPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(), dispatcher_.get());
+    object->activate(true);
 }
 
 // ---- Placement -----------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 #include "engine/physics/pair_tracker.h"
@@ -36,6 +37,9 @@ class PhysicsWorldImpl {
     void bodyChanged(Rigidbody& body);
     void addWheel(WheelCollider& wheel);
     void removeWheel(WheelCollider& wheel);
+    /// Stops or restarts collisions between two colliders, or every collider of two bodies.
+    void ignoreCollision(const Collider& a, const Collider& b, bool ignore);
+    void ignoreCollision(const Rigidbody& a, const Rigidbody& b, bool ignore);
 
     /// Brings the simulation up to date with the scene: new and removed colliders, shapes,
     /// moved static colliders and teleported bodies.
@@ -58,6 +62,17 @@ class PhysicsWorldImpl {
     std::int64_t teleports = 0;
 
   private:
+    template <class T>
+    struct IgnoredPair {
+        Ref<const T> a, b;
+    };
+    template <class T>
+    static bool setIgnored(std::vector<IgnoredPair<T>>& pairs, const T& a, const T& b, bool ignore);
+    /// Copies the ignored pairs of a collider (or body) into its proxy and its partners'.
+    void refreshIgnores(const Collider& collider);
+    void refreshIgnores(const Rigidbody& body);
+    /// Drops the cached contacts of a collision object, so that a new choice holds at once.
+    void forgetPairs(btCollisionObject* object);
     struct Touch;
     void place(ColliderProxy& proxy);
     void unplace(ColliderProxy& proxy);
@@ -88,6 +103,8 @@ class PhysicsWorldImpl {
     std::vector<BulletBody*> bodies_;
     std::vector<ColliderProxy*> colliders_;
     std::vector<WheelCollider*> wheels_;
+    std::vector<IgnoredPair<Collider>> ignoredColliders_;
+    std::vector<IgnoredPair<Rigidbody>> ignoredBodies_;
     bool attachmentsDirty_ = true;
     bool inStep_ = false;
     bool anyColliderDirty_ = true;
