@@ -60,7 +60,16 @@ void BikeAnimation::awake() {
     // The rider starts inert: a live ragdoll inside the bike would push the bike about in any
     // physics step that runs before the first frame's recovery switches it off.
     DisableRagdoll(false);
+    ignoreBikeCollisions();
     if (animator) animator->addIKPass(*this, [this](eng::Animator& rider) { pinLimbs(rider); });
+}
+
+void BikeAnimation::ignoreBikeCollisions() {
+    if (!bikeRigidbody) return;
+    // The rider's legs sit inside the bike's collision box: a ragdoll switched on there would
+    // throw the two apart at the crash.
+    for (eng::Rigidbody* body : player->gameObject().getComponentsInChildren<eng::Rigidbody>(true))
+        eng::Physics::ignoreCollision(*body, *bikeRigidbody);
 }
 
 void BikeAnimation::DisableRagdoll(bool active) {

@@ -82,6 +82,8 @@ class BikeAnimation : public eng::Component {
   private:
     /// Casts the probe; true when it hits something outside the bike's own hierarchy.
     bool probeHitsObstacle() const;
+    /// Tells physics that the rider's ragdoll bodies never collide with the bike's body.
+    void ignoreBikeCollisions();
     void throwRiderOff();
     void putRiderBack();
     void updateAnimatorParameters(float dt);

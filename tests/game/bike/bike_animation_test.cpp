@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,26 @@ TEST_F(BikeAnimationTest, ThrownRiderKeepsTheBikesMomentum) {
     bike->getComponent<eng::Rigidbody>()->setVelocity({0, 0, 40});
     crash();
     EXPECT_NEAR(riderBody->velocity().z, 40, 1);
+}
+
+TEST_F(BikeAnimationTest, RagdollSwitchedOnInsideTheBikesBoxDoesNotShoveTheBike) {
+    // The bike's box takes in the rider's torso, as it takes in a seated rider's legs.
+    auto& box = child(*body, "Frame", {0, 0, 0}).gameObject().addComponent<eng::BoxCollider>();
+    box.setSize({0.6f, 1.6f, 1.6f});
+    auto* bikeBody = bike->getComponent<eng::Rigidbody>();
+    bikeBody->setMass(200);
+    run(0.1f);
+    const Vector3 before = bikeBody->position();
+    crash();
+    float fastest = 0;
+    for (int i = 0; i < 12; ++i) {
+        frame();
+        fastest = std::max(fastest, bikeBody->velocity().magnitude());
+    }
+    EXPECT_LT(fastest, 0.01f);
+    EXPECT_LT(bikeBody->angularVelocity().magnitude(), 0.01f);
+    EXPECT_LT((bikeBody->position() - before).magnitude(), 0.001f);
+    EXPECT_TRUE(ragdollOn());
 }
 
 TEST_F(BikeAnimationTest, AfterRestTimeTheRiderIsBackAndTheBikeStandsUp) {
