@@ -53,7 +53,6 @@ class BulletBody {
     std::optional<Quaternion> pendingRotation;
     bool inWorld = false;
     bool shapeDirty = true;
-    bool kinematicInWorld = false;
     bool teleported = false;
     bool touched = false;
     /// Bodies whose colliders this body's colliders do not collide with.

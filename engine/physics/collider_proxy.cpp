@@ -18,8 +18,7 @@ btScalar largest(btVector3 v) {
 }
 }  // namespace
 
-ColliderProxy::ColliderProxy(Collider& owner, int serial)
-    : owner_(&owner), ref_(owner), serial_(serial) {}
+ColliderProxy::ColliderProxy(Collider& owner, int serial) : owner_(&owner), serial_(serial) {}
 
 ColliderProxy::~ColliderProxy() = default;
 
@@ -73,7 +72,6 @@ bool ColliderProxy::buildShape(bool forMovingBody) {
 }
 
 void ColliderProxy::buildMesh(const ColliderGeometry& g, btVector3 scale) {
-    meshSource_ = g.mesh;
     const TriangleMesh& mesh = *g.mesh;
     meshVertices_.clear();
     meshIndices_.clear();

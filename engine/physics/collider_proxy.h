@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/object.h"
 #include "engine/physics/collider_geometry.h"
 #include "engine/physics/transform_watch.h"
 
@@ -26,7 +25,6 @@ class ColliderProxy {
     ~ColliderProxy();
 
     Collider& owner() const { return *owner_; }
-    Ref<Collider> ref() const { return ref_; }
     int serial() const { return serial_; }
     bool isTrigger() const;
     int layer() const;
@@ -52,11 +50,9 @@ class ColliderProxy {
     void buildMesh(const ColliderGeometry& g, btVector3 scale);
 
     Collider* owner_;
-    Ref<Collider> ref_;
     int serial_;
     std::unique_ptr<btCollisionShape> shape_;
     btTransform shapeOffset_ = btTransform::getIdentity();
-    std::shared_ptr<const TriangleMesh> meshSource_;
     std::vector<btScalar> meshVertices_;
     std::vector<int> meshIndices_;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray_;

@@ -370,7 +370,6 @@ void PhysicsWorldImpl::addBodyToWorld(BulletBody& b) {
     const int group = b.children.empty() ? kUnpaired : kinematic ? kKinematic : kDynamic;
     world_->addRigidBody(&b.rb(), group, maskOf(group));
     b.inWorld = true;
-    b.kinematicInWorld = kinematic;
 }
 
 void PhysicsWorldImpl::removeBodyFromWorld(BulletBody& b) {

@@ -17,7 +17,6 @@ class TransformWatch {
     void capture(const Transform& t, const Transform* stopAt = nullptr);
     /// True when any local pose or parent along the remembered chain differs now.
     bool changed() const;
-    void clear() { links_.clear(); }
 
   private:
     struct Link {
