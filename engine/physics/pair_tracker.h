@@ -31,6 +31,8 @@ class PairTracker {
     /// Ends the step: pairs reported for the first time, and known pairs not reported again
     /// (removed), each in the order the pairs began.
     void endStep(std::vector<Pair>& began, std::vector<Pair>& ended);
+    /// One key for a pair of serials, whichever comes first.
+    static std::uint64_t key(int a, int b);
 
   private:
     struct Entry {
@@ -38,7 +40,6 @@ class PairTracker {
         bool seen = false;
         bool isNew = false;
     };
-    static std::uint64_t key(int a, int b);
 
     std::unordered_map<std::uint64_t, Entry> pairs_;
     std::int64_t next_ = 0;

@@ -60,12 +60,6 @@ bool layerIn(int layer, unsigned mask) {
     return (mask >> layer) & 1u;
 }
 
-std::uint64_t pairKey(int a, int b) {
-    if (a > b) std::swap(a, b);
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
-           static_cast<std::uint32_t>(b);
-}
-
 /// Calls f on every live component of the objects behind a collider: its own object and, when
 /// it is another one, its rigid body's object. Inactive and destroyed objects hear nothing.
 template <class F>
@@ -595,7 +589,7 @@ void PhysicsWorldImpl::gatherTouches() {
             ColliderProxy* a = proxyOf(m->getBody0(), pt.m_index0);
             ColliderProxy* b = proxyOf(m->getBody1(), pt.m_index1);
             if (!a || !b || a == b) continue;
-            Touch& t = touches[pairKey(a->serial(), b->serial())];
+            Touch& t = touches[PairTracker::key(a->serial(), b->serial())];
             if (!t.a) {
                 t.a = a;
                 t.b = b;
