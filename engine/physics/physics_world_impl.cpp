@@ -680,9 +680,8 @@ void PhysicsWorldImpl::sweepCrossings() {
                 if (triggers_.reportedNow(child->serial(), trig->serial()) ||
                     triggers_.wasTouching(child->serial(), trig->serial()))
                     continue;
-                crossings_.push_back(
-                    {{Ref<Collider>(&child->owner()), Ref<Collider>(&trig->owner()),
-                      child->serial(), trig->serial(), 0}});
+                crossings_.push_back({Ref<Collider>(&child->owner()), Ref<Collider>(&trig->owner()),
+                                      child->serial(), trig->serial(), 0});
             }
         }
     }
@@ -709,8 +708,7 @@ void PhysicsWorldImpl::deliver() {
         enter(*p.a, *p.b);
         if (p.a && p.b) enter(*p.b, *p.a);
     }
-    for (auto& c : crossings_) {
-        auto& p = c.pair;
+    for (auto& p : crossings_) {
         if (p.a && p.b) enter(*p.a, *p.b);
         if (p.a && p.b) enter(*p.b, *p.a);
         if (p.a && p.b) exit(*p.a, *p.b);

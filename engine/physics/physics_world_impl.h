@@ -112,10 +112,8 @@ class PhysicsWorldImpl {
 
     PairTracker triggers_;
     PairTracker collisions_;
-    struct Crossing {
-        PairTracker::Pair pair;
-    };
-    std::vector<Crossing> crossings_;
+    /// Trigger volumes a body passed right through in the last step.
+    std::vector<PairTracker::Pair> crossings_;
     std::vector<std::unique_ptr<CollisionInfo>> collisionInfos_;
 };
 
