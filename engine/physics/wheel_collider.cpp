@@ -97,24 +97,20 @@ void WheelCollider::probe(PhysicsWorld& world) {
     hit_.collider = ray.collider;
 }
 
-void WheelCollider::spin(float dt, bool& locked) {
+void WheelCollider::spin(float dt) {
     const float i = inertia();
     angularVelocity_ += motorTorque * dt / i;
     // The brake slows the spin towards 0 and holds it there; it never turns it round.
     const float brakeStep = std::max(0.0f, brakeTorque) * dt / i;
-    locked = false;
     if (std::fabs(angularVelocity_) <= brakeStep) {
         angularVelocity_ = 0;
-        locked = brakeTorque > 0;
     } else {
         angularVelocity_ -= std::copysign(brakeStep, angularVelocity_);
     }
 }
 
 void WheelCollider::applyForces(PhysicsWorld& world, float dt, int share) {
-    bool locked = false;
-    spin(dt, locked);
-    (void)locked;  // the tyre reads the held wheel from the spin itself
+    spin(dt);
     Rigidbody* body = body_;
     if (grounded_ && body && !body->isKinematic() && dt > 0) {
         const Transform& t = transform();

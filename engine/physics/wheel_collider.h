@@ -68,7 +68,8 @@ class WheelCollider : public Component {
   private:
     /// Spin inertia about the axle, kilogram square metres.
     float inertia() const;
-    void spin(float dt, bool& locked);
+    /// Turns the motor and brake torques over dt seconds into spin.
+    void spin(float dt);
     void applyTyre(Rigidbody& body, Vector3 gravity, float dt, int share, float load);
 
     Rigidbody* body_ = nullptr;  // found by probe(), for the rest of the step
