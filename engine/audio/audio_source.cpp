@@ -78,16 +78,14 @@ void AudioSource::stop() {
     oneShots_.clear();
 }
 
-void AudioSource::pause() {
-    if (!backend_) return;
-    if (voice_) backend_->setVoicePaused(voice_, true);
-    for (const OneShot& shot : oneShots_) backend_->setVoicePaused(shot.voice, true);
-}
+void AudioSource::pause() { setVoicesPaused(true); }
 
-void AudioSource::unPause() {
+void AudioSource::unPause() { setVoicesPaused(false); }
+
+void AudioSource::setVoicesPaused(bool paused) {
     if (!backend_) return;
-    if (voice_) backend_->setVoicePaused(voice_, false);
-    for (const OneShot& shot : oneShots_) backend_->setVoicePaused(shot.voice, false);
+    if (voice_) backend_->setVoicePaused(voice_, paused);
+    for (const OneShot& shot : oneShots_) backend_->setVoicePaused(shot.voice, paused);
 }
 
 bool AudioSource::isPlaying() const {

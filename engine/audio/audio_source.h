@@ -75,6 +75,7 @@ class AudioSource : public Component {
     };
     bool readyToPlay(const char* what);
     AudioBackend& backend();
+    void setVoicesPaused(bool paused);
     VoiceParams paramsFor(float scale, bool oneShot) const;
     void pushParams();
     void dropFinishedOneShots();
