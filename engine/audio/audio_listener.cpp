@@ -1,6 +1,5 @@
 #include "engine/audio/audio_listener.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "engine/audio/audio_system.h"

@@ -49,7 +49,6 @@ class AudioSystem : public EngineSystem {
     const std::deque<PlayRecord>& played() const { return played_; }
     /// Total number of sounds started, including those dropped from played().
     int playCount() const { return playCount_; }
-    void clearPlayed() { played_.clear(); }
     void recordPlay(PlayRecord record);
 
     /// Advances the back-end by the unscaled frame time.

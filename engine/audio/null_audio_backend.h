@@ -24,7 +24,6 @@ class NullAudioBackend : public AudioBackend {
     void setListener(Vector3 position, Quaternion rotation) override;
     void update(float unscaledSeconds) override;
 
-    bool globalPause() const { return globalPause_; }
     float masterGain() const { return masterGain_; }
     Vector3 listenerPosition() const { return listenerPosition_; }
     int voiceCount() const { return static_cast<int>(voices_.size()); }
