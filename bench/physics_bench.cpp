@@ -15,12 +15,10 @@ struct TrackScene : PhysicsTestContext {
     TrackScene(int rigs, int statics) {
         ground();
         // Scenery in a grid of 5 m cells, kept clear of the lanes the rigs drive in.
-        for (int i = 0; i < statics; ++i) {
-            eng::BoxCollider& box = trigger({-60.0f + 5.0f * static_cast<float>(i % 25), 0.5f,
-                                             40.0f + 5.0f * static_cast<float>(i / 25)},
-                                            {1, 1, 1}, "Scenery");
-            box.setIsTrigger(false);
-        }
+        for (int i = 0; i < statics; ++i)
+            staticBox({-60.0f + 5.0f * static_cast<float>(i % 25), 0.5f,
+                       40.0f + 5.0f * static_cast<float>(i / 25)},
+                      {1, 1, 1}, "Scenery");
         for (int r = 0; r < rigs; ++r) {
             eng::Rigidbody& body = box({-40.0f + 8.0f * static_cast<float>(r % 10), 0.72f,
                                         -20.0f + 12.0f * static_cast<float>(r / 10)},

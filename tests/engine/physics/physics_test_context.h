@@ -36,13 +36,17 @@ class PhysicsTestContext {
 
     PhysicsWorld& world() { return PhysicsWorld::current(); }
 
-    /// A static box whose top face is at height top.
-    BoxCollider& ground(float top = 0, Vector3 size = {200, 1, 200}) {
-        GameObject& g = GameObject::create("Ground");
-        g.transform().setPosition({0, top - size.y / 2, 0});
+    /// A static solid box centred at position.
+    BoxCollider& staticBox(Vector3 position, Vector3 size, std::string name = "Static") {
+        GameObject& g = GameObject::create(std::move(name));
+        g.transform().setPosition(position);
         auto& box = g.addComponent<BoxCollider>();
         box.setSize(size);
         return box;
+    }
+    /// A static box whose top face is at height top.
+    BoxCollider& ground(float top = 0, Vector3 size = {200, 1, 200}) {
+        return staticBox({0, top - size.y / 2, 0}, size, "Ground");
     }
     /// A dynamic box with its centre at position.
     Rigidbody& box(Vector3 position, Vector3 size = Vector3::one(), float mass = 1,
@@ -67,10 +71,7 @@ class PhysicsTestContext {
     }
     /// A static trigger box centred at position.
     BoxCollider& trigger(Vector3 position, Vector3 size, std::string name = "Trigger") {
-        GameObject& g = GameObject::create(std::move(name));
-        g.transform().setPosition(position);
-        auto& box = g.addComponent<BoxCollider>();
-        box.setSize(size);
+        BoxCollider& box = staticBox(position, size, std::move(name));
         box.setIsTrigger(true);
         return box;
     }

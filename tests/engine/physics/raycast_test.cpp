@@ -28,8 +28,7 @@ TEST(Raycast, ReportsPointNormalDistanceAndCollider) {
 TEST(Raycast, LayerMaskExcludesWhatItShould) {
     PhysicsTestContext ctx;
     ctx.ground();
-    BoxCollider& crate = ctx.trigger({0, 2, 0}, {1, 1, 1}, "Crate");
-    crate.setIsTrigger(false);
+    BoxCollider& crate = ctx.staticBox({0, 2, 0}, {1, 1, 1}, "Crate");
     crate.gameObject().setLayer(8);
     RaycastHit hit;
     ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10, &hit));
@@ -88,7 +87,7 @@ TEST(Raycast, ChildColliderMovedOnItsBodyIsFoundAtItsNewPlace) {
 TEST(Raycast, AllHitsComeNearestFirst) {
     PhysicsTestContext ctx;
     ctx.ground();
-    ctx.trigger({0, 2, 0}, {1, 1, 1}).setIsTrigger(false);
+    ctx.staticBox({0, 2, 0}, {1, 1, 1});
     auto hits = Physics::raycastAll({0, 5, 0}, {0, -1, 0}, 10);
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_NEAR(hits[0].distance, 2.5f, 1e-3f);
@@ -162,8 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Raycast, MovedStaticColliderIsFoundAtItsNewPlace) {
     PhysicsTestContext ctx;
-    BoxCollider& block = ctx.trigger({0, 0, 0}, {1, 1, 1}, "Block");
-    block.setIsTrigger(false);
+    BoxCollider& block = ctx.staticBox({0, 0, 0}, {1, 1, 1}, "Block");
     ctx.steps(1);
     block.transform().setPosition({0, 0, 10});
     RaycastHit hit;
