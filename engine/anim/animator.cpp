@@ -11,13 +11,9 @@ namespace eng {
 TJ_REGISTER_COMPONENT(Animator);
 
 namespace {
-template <class Parameter>
-Parameter* findParameter(std::vector<Parameter>& list, std::string_view name) {
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.name == name; });
-    return it == list.end() ? nullptr : &*it;
-}
-template <class Parameter>
-const Parameter* findParameter(const std::vector<Parameter>& list, std::string_view name) {
+// The parameter of that name in the list (const or not), or null.
+template <class List>
+auto findParameter(List& list, std::string_view name) -> decltype(&*list.begin()) {
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.name == name; });
     return it == list.end() ? nullptr : &*it;
 }
