@@ -29,8 +29,7 @@ struct DropScene {
             lowerBody = &ctx.box({0, 0.5f, 0}, Vector3::one(), 1, "Lower");
             lower = lowerBody->getComponent<BoxCollider>();
         } else {
-            lower = &ctx.ground(1, Vector3::one());
-            lower->gameObject().setName("Lower");
+            lower = &ctx.staticBox({0, 0.5f, 0}, Vector3::one(), "Lower");
         }
         upper = &ctx.box({0, 3, 0}, Vector3::one(), 1, "Upper");
         names = &upper->gameObject().addComponent<CollisionNames>();
