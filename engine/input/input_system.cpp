@@ -31,7 +31,7 @@ void InputSystem::handleSdlEvent(const SDL_Event& event) {
 
 void InputSystem::useSdl() {
     if (!sdl_) sdl_ = std::make_unique<SdlInput>();
-    sdl_->connect(*this);
+    sdl_->connect();
 }
 
 void InputSystem::setKey(Key key, bool held) {

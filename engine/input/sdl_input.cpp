@@ -176,7 +176,7 @@ void SdlInput::closeController(SDL_JoystickID id, InputSystem& input) {
     input.removeController(id);
 }
 
-void SdlInput::connect(InputSystem&) {
+void SdlInput::connect() {
     if (connected_) return;
     connected_ = true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)

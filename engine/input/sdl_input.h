@@ -24,7 +24,7 @@ class SdlInput {
 
     void handle(const SDL_Event& event, InputSystem& input);
     /// Opens the attached controllers and installs the vibration and screen-sleep handlers.
-    void connect(InputSystem& input);
+    void connect();
     /// One short rumble on every open controller.
     void rumble();
 
