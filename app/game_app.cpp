@@ -126,7 +126,7 @@ int GameApp::runWindowed(eng::Engine& engine, eng::Window& window) {
         last = now;
         engine.runFrame(frameSeconds);
     }
-    return finish(engine, secondsSince(start), 0);
+    return finish(engine, secondsSince(start));
 }
 
 bool GameApp::setUpFiles() {
@@ -203,7 +203,7 @@ bool GameApp::loadFirstScene(eng::Engine& engine) {
 }
 
 bool GameApp::shouldStop(const eng::Engine& engine) const {
-    const auto& t = const_cast<eng::Engine&>(engine).timeState();
+    const auto& t = engine.timeState();
     if (options_.frames && t.frameCount >= *options_.frames) return true;
     if (options_.seconds && t.unscaledTime + 1e-9 >= *options_.seconds) return true;
     return eng::Device::quitRequested();
@@ -214,10 +214,10 @@ int GameApp::runHeadless(eng::Engine& engine) {
         return fail("--headless needs --frames N or --seconds S to know when to stop");
     auto start = std::chrono::steady_clock::now();
     while (!shouldStop(engine)) engine.runFrame(options_.frameSeconds);
-    return finish(engine, secondsSince(start), 0);
+    return finish(engine, secondsSince(start));
 }
 
-int GameApp::finish(eng::Engine& engine, double wallSeconds, int status) {
+int GameApp::finish(eng::Engine& engine, double wallSeconds) {
     if (!options_.screenshotFile.empty()) {
         std::string error;
         if (!engine.system<eng::RenderSystem>().saveScreenshot(options_.screenshotFile, error))
@@ -229,7 +229,7 @@ int GameApp::finish(eng::Engine& engine, double wallSeconds, int status) {
             return fail("--report " + options_.reportFile + ": " + error);
     }
     eng::Preferences::flush();
-    return status;
+    return 0;
 }
 
 }  // namespace tj

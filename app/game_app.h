@@ -30,7 +30,7 @@ class GameApp {
     bool openWindow(eng::Engine& engine, eng::Window& window);
     int runWindowed(eng::Engine& engine, eng::Window& window);
     int closeWindow(eng::Engine& engine, eng::Window& window, int status);
-    int finish(eng::Engine& engine, double wallSeconds, int status);
+    int finish(eng::Engine& engine, double wallSeconds);
 
     Options options_;
 };

@@ -33,6 +33,7 @@ class Engine {
     void runFrame(float unscaledSeconds);
 
     TimeState& timeState() { return time_; }
+    const TimeState& timeState() const { return time_; }
     Scheduler& scheduler() { return scheduler_; }
     Scene& activeScene() { return *active_; }
     Scene& keptScene() { return *kept_; }
@@ -77,6 +78,8 @@ class Engine {
     void forEachUpdatable(void (Component::*callback)());
     void endOfFrame();
     void destroyPending();
+    /// Closes the holes unregistered components left in the update list.
+    void compactUpdatables();
     void applySceneLoad();
     void advanceAsyncLoad();
 
