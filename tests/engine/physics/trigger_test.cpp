@@ -9,7 +9,6 @@ using Names = std::vector<std::string>;
 
 /// A trigger volume at the origin with a listener, and a ball with a listener.
 struct TriggerScene : PhysicsTestContext {
-    TriggerScene() { volume.setIsTrigger(true); }
     BoxCollider& volume = trigger({0, 0, 0}, {2, 2, 2}, "Volume");
     Listener& volumeEars = volume.gameObject().addComponent<Listener>();
 
