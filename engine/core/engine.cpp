@@ -179,11 +179,16 @@ void Engine::destroyPending() {
     }
 }
 
-void Engine::endOfFrame() {
-    destroyPending();
+void Engine::compactUpdatables() {
+    // Unregistering leaves a hole so that the update loop's indices stay valid mid-frame.
     std::erase(updatables_, nullptr);
     for (std::size_t i = 0; i < updatables_.size(); ++i)
         updatables_[i]->updateSlot_ = static_cast<int>(i);
+}
+
+void Engine::endOfFrame() {
+    destroyPending();
+    compactUpdatables();
     advanceAsyncLoad();
     applySceneLoad();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame();
@@ -242,9 +247,7 @@ void Engine::activateScene(std::unique_ptr<Scene> scene) {
     active_ = std::move(scene);
     old->destroyAll();
     old.reset();
-    std::erase(updatables_, nullptr);
-    for (std::size_t i = 0; i < updatables_.size(); ++i)
-        updatables_[i]->updateSlot_ = static_cast<int>(i);
+    compactUpdatables();
     time_.levelLoadTime = time_.scaledTime;
     std::vector<GameObject*> roots = active_->rootObjects();
     for (GameObject* root : roots) root->setHeld(false);
