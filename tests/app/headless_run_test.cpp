@@ -14,15 +14,19 @@ struct RunResult {
     std::string output;
 };
 
-/// Runs the game executable with arguments (no shell quoting needed for our fixed paths).
-RunResult runGame(const std::string& args) {
-    std::string command = std::string(TIDEJUMP_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
+/// Runs a shell command and collects its exit status and its output, stderr included.
+RunResult runCommand(const std::string& command) {
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     std::string out;
     char buffer[4096];
     while (pipe && fgets(buffer, sizeof buffer, pipe)) out += buffer;
     int status = pipe ? pclose(pipe) : -1;
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+/// Runs the game executable with arguments (no shell quoting needed for our fixed paths).
+RunResult runGame(const std::string& args) {
+    return runCommand(std::string(TIDEJUMP_BINARY) + " " + args);
 }
 
 std::string fixture(const std::string& name) {
@@ -84,18 +88,13 @@ TEST(HeadlessRunTest, BadFilesAndValuesExitWithStatusTwo) {
 
 TEST(HeadlessRunTest, WithoutADisplayTheWindowedGameSaysSoAndExitsTwo) {
     eng::TempDirectory dir;
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                          std::string(TIDEJUMP_BINARY) + " --scene " +
-                          fixture("scenes/empty_box.json") + " --frames 3 --data-dir " +
-                          dir.path().string() + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    while (pipe && fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    int status = pipe ? pclose(pipe) : -1;
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_NE(out.find("use --headless"), std::string::npos) << out;
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    RunResult r =
+        runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                   std::string(TIDEJUMP_BINARY) + " --scene " + fixture("scenes/empty_box.json") +
+                   " --frames 3 --data-dir " + dir.path().string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("use --headless"), std::string::npos) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
 }
 
 TEST(HeadlessRunTest, HelpListsTheOptions) {
