@@ -44,12 +44,16 @@ bool WheelCollider::getGroundHit(WheelHit& hit) const {
 
 float WheelCollider::inertia() const { return std::max(1e-3f, 0.5f * mass * radius * radius); }
 
+Vector3 WheelCollider::mountPoint() const {
+    return transform().position() + transform().rotation() * center;
+}
+
 Rigidbody* WheelCollider::attachedRigidbody() const { return getComponentInParent<Rigidbody>(); }
 
 void WheelCollider::getWorldPose(Vector3& position, Quaternion& rotation) const {
     const Transform& t = transform();
     const Vector3 up = t.up();
-    const Vector3 mount = t.position() + t.rotation() * center;
+    const Vector3 mount = mountPoint();
     const float extension = suspensionDistance - (grounded_ ? compression_ : 0.0f);
     position = mount - up * extension;
     rotation = t.rotation() * Quaternion::AngleAxis(steerAngle, Vector3::up()) *
@@ -81,9 +85,8 @@ void WheelCollider::probe(PhysicsWorld& world) {
     grounded_ = false;
     compression_ = rawCompression_ = 0;
     Rigidbody* body = body_ = attachedRigidbody();
-    const Transform& t = transform();
-    const Vector3 up = t.up();
-    const Vector3 mount = t.position() + t.rotation() * center;
+    const Vector3 up = transform().up();
+    const Vector3 mount = mountPoint();
     const float travel = std::max(0.0f, suspensionDistance);
     const float length = travel + std::max(0.0f, radius);
     RaycastHit ray;
@@ -113,9 +116,8 @@ void WheelCollider::applyForces(PhysicsWorld& world, float dt, int share) {
     spin(dt);
     Rigidbody* body = body_;
     if (grounded_ && body && !body->isKinematic() && dt > 0) {
-        const Transform& t = transform();
-        const Vector3 up = t.up();
-        const Vector3 mount = t.position() + t.rotation() * center;
+        const Vector3 up = transform().up();
+        const Vector3 mount = mountPoint();
         const float sprung = body->effectiveMassAt(mount, up) / static_cast<float>(share);
         Rigidbody* ground = hit_.collider ? hit_.collider->attachedRigidbody() : nullptr;
         Vector3 relative = body->getPointVelocity(hit_.point);

@@ -68,6 +68,8 @@ class WheelCollider : public Component {
   private:
     /// Spin inertia about the axle, kilogram square metres.
     float inertia() const;
+    /// Where the suspension is mounted (the top of its travel), world metres.
+    Vector3 mountPoint() const;
     /// Turns the motor and brake torques over dt seconds into spin.
     void spin(float dt);
     void applyTyre(Rigidbody& body, Vector3 gravity, float dt, int share, float load);
