@@ -1,5 +1,7 @@
 #include "engine/render/mesh.h"
 
+#include <algorithm>
+
 namespace eng {
 
 void Mesh::setVertices(std::vector<Vector3> vertices) {

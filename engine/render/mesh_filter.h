@@ -11,10 +11,6 @@ class MeshFilter : public Component {
   public:
     /// The mesh, or nullptr when it holds none.
     virtual Mesh* mesh() { return mesh_.get(); }
-    std::shared_ptr<Mesh> sharedMesh() {
-        mesh();
-        return mesh_;
-    }
     void setMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
 
   protected:

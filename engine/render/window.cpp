@@ -26,7 +26,8 @@ Window::~Window() { close(); }
 bool Window::open(const WindowOptions& options, std::string& error) {
     close();
     closeRequested_ = false;
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("SDL_VIDEODRIVER")) {
         error = noWindow("no display: DISPLAY and WAYLAND_DISPLAY are not set");
         return false;
     }
@@ -114,10 +115,6 @@ void Window::toggleFullscreen() {
     if (!window_) return;
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-}
-
-void Window::setTitle(const std::string& title) {
-    if (window_) SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void Window::resize(int width, int height) {

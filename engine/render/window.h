@@ -52,15 +52,12 @@ class Window {
     void setVsync(bool on);
     void toggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
-    void setTitle(const std::string& title);
     /// Changes the size of the window (not in fullscreen), in screen coordinates.
     void resize(int width, int height);
 
     /// Size of the drawable area in pixels.
     int width() const;
     int height() const;
-
-    SDL_Window* sdlWindow() const { return window_; }
 
   private:
     SDL_Window* window_ = nullptr;

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstddef>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -14,8 +13,6 @@ class UiEvent {
     using Listener = std::function<void(Args...)>;
 
     void addListener(Listener listener) { listeners_.push_back(std::move(listener)); }
-    void removeAllListeners() { listeners_.clear(); }
-    std::size_t listenerCount() const { return listeners_.size(); }
 
     /// Calls every listener. A listener may add or remove listeners; that takes effect from the
     /// next call.
