@@ -26,7 +26,10 @@ void Transform::setPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
 }
 
-Quaternion Transform::rotation() const { return worldPose().rotation; }
+// Rotation and scale compose on their own; only the position needs the parent's whole pose.
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 void Transform::setRotation(Quaternion world) {
     localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).normalized()
@@ -38,7 +41,9 @@ void Transform::setPositionAndRotation(Vector3 world, Quaternion rot) {
     setRotation(rot);
 }
 
-Vector3 Transform::lossyScale() const { return worldPose().scale; }
+Vector3 Transform::lossyScale() const {
+    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
 
 Vector3 Transform::transformPoint(Vector3 local) const {
     WorldPose w = worldPose();
