@@ -212,7 +212,6 @@ TEST_F(SceneFileTest, PrefabInstancesKeepTheirOwnReferencesAndTakeOverrides) {
 
     auto prefab = eng::Prefab::load("prefabs/pair.json", error);
     ASSERT_TRUE(prefab) << error;
-    tj::test::calls().clear();
     auto* made = prefab->instantiate({0, 0, 9}, eng::Quaternion::identity());
     ASSERT_TRUE(made);
     EXPECT_TRUE(made->getComponent<Probe>()->target);
