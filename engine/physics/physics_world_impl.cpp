@@ -285,10 +285,8 @@ void PhysicsWorldImpl::forgetPairs(btCollisionObject* object) {
 // ---- Placement -----------------------------------------------------------------------------
 
 BulletBody* PhysicsWorldImpl::resolveBody(const Collider& collider) const {
-    for (const Transform* t = &collider.transform(); t; t = t->parent())
-        if (auto* rb = t->gameObject().getComponent<Rigidbody>())
-            return rb->isActiveAndEnabled() ? rb->body() : nullptr;
-    return nullptr;
+    Rigidbody* rb = collider.attachedRigidbody();
+    return rb && rb->isActiveAndEnabled() ? rb->body() : nullptr;
 }
 
 void PhysicsWorldImpl::unplace(ColliderProxy& p) {
