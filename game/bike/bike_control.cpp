@@ -1,8 +1,6 @@
 #include "game/bike/bike_control.h"
 
 #include <cmath>
-#include <typeindex>
-#include <typeinfo>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -29,6 +27,7 @@
 #include "game/bike/bike_engine_sound.h"
 #include "game/bike/bike_gearbox.h"
 #include "game/bike/bike_power_shift.h"
+#include "game/bike/wheel_skidmarks.h"
 #include "game/state/game_manager.h"
 #include "game/state/kvx_save_load.h"
 #include "game/state/save_data.h"
@@ -544,15 +543,10 @@ BikeControl::WheelCache& BikeControl::effectCache(std::size_t index) {
 
 void BikeControl::setSkidmarksEnabled(std::size_t index, bool on) {
     // The skid-mark emitter is attached by the scene's skid marks, later than this bike's
-    // creation, so it is looked up by its registered name until it is there.
+    // creation, so it is looked up until it is there.
     WheelCache& cache = caches_[index];
     if (!cache.skidmarks) {
-        static const eng::ComponentRegistry::Entry* entry =
-            eng::ComponentRegistry::find("WheelSkidmarks");
-        if (!entry) return;
-        for (const auto& component : wheels[index].collider->gameObject().components())
-            if (std::type_index(typeid(*component)) == entry->type)
-                cache.skidmarks = component.get();
+        cache.skidmarks = wheels[index].collider->gameObject().getComponent<WheelSkidmarks>();
         if (!cache.skidmarks) return;
     }
     if (cache.skidmarks->enabled() != on) cache.skidmarks->setEnabled(on);
