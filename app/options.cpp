@@ -140,7 +140,13 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
             }
             o.level = static_cast<int>(level);
         }
-        if (name == "--bike") o.bike = static_cast<int>(bike);
+        if (name == "--bike") {
+            if (bike > INT32_MAX) {
+                error = "--bike expects a bike number, not '" + value + "'";
+                return std::nullopt;
+            }
+            o.bike = static_cast<int>(bike);
+        }
     }
     if (o.freeRide && o.level) {
         error = "--free-ride and --level cannot be used together";

@@ -43,6 +43,7 @@ TEST(OptionsTest, BadValuesGiveOneClearMessage) {
         {{"--seconds", "nan"}, "--seconds expects a number above 0"},
         {{"--level", "21"}, "--level expects a level from 1 to 20"},
         {{"--seed", "99999999999"}, "--seed expects a number up to"},
+        {{"--bike", "4294967296"}, "--bike expects a bike number"},
         {{"--scene"}, "--scene expects a value"},
         {{"--warp"}, "unknown option '--warp'"},
         {{"--level", "3", "--free-ride"}, "cannot be used together"},
