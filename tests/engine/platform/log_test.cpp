@@ -42,6 +42,7 @@ TEST(Log, NestedCapturesBothRecordAndAnEndedOneStops) {
 TEST(Log, WritesPrefixedLinesToStandardErrorAndTheFile) {
     TempDirectory dir;
     Log::setFile(dir / "logs" / "tidejump.log");
+    Log::setEcho(true);  // other tests turn the copy to standard error off
     testing::internal::CaptureStderr();
     Log::info("one");
     Log::warning("two");
