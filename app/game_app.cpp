@@ -20,7 +20,6 @@
 #include "engine/platform/resources.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/null_render_backend.h"
-#include "engine/render/render_benchmark.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "engine/serialize/scene_loader.h"
@@ -42,18 +41,9 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-int runRenderBenchmark(const Options& options) {
-    eng::RenderBenchmarkOptions bench;
-    bench.screenshotFile = options.screenshotFile;
-    auto result = eng::runRenderBenchmark(bench);
-    if (!result.ok) return fail(result.error);
-    std::cout << eng::describe(result, bench) << "\n";
-    return 0;
-}
-
 }  // namespace
 
-int GameApp::main(int argc, char** argv) {
+int GameApp::main(int argc, char** argv, OptionRunner renderBenchmark) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = Options::parse(args, error);
@@ -62,7 +52,10 @@ int GameApp::main(int argc, char** argv) {
         std::cout << Options::usage();
         return 0;
     }
-    if (options->benchmarkRender) return runRenderBenchmark(*options);
+    if (options->benchmarkRender) {
+        if (!renderBenchmark) return fail("this build has no render benchmark");
+        return renderBenchmark(*options);
+    }
     return GameApp(*options).run();
 }
 

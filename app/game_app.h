@@ -14,7 +14,11 @@ namespace tj {
 /// runs the frame loop in a window or headless.
 class GameApp {
   public:
-    static int main(int argc, char** argv);
+    /// Runs instead of the game for an option such as --benchmark-render; returns the exit status.
+    using OptionRunner = int (*)(const Options& options);
+    /// The whole program; renderBenchmark runs for --benchmark-render (the executable hands in
+    /// the benchmark fixture, which lives with the benchmarks).
+    static int main(int argc, char** argv, OptionRunner renderBenchmark = nullptr);
 
     explicit GameApp(Options options) : options_(std::move(options)) {}
     /// Runs the game; returns the process exit status.

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/render/render_benchmark.h"
+#include "bench/render_fixture.h"
 
 namespace {
 
@@ -15,13 +15,13 @@ void BM_RenderFixture(benchmark::State& state) {
         state.SkipWithError("needs a display: run under xvfb-run");
         return;
     }
-    eng::RenderBenchmarkOptions options;
+    tj::RenderBenchmarkOptions options;
     options.qualityLevel = static_cast<int>(state.range(0));
     if (const char* shots = std::getenv("TIDEJUMP_RENDER_SHOTS"))
         options.screenshotFile = std::string(shots) + "/benchmark_quality_" +
                                  std::to_string(options.qualityLevel) + ".png";
-    eng::RenderBenchmarkResult result;
-    for (auto _ : state) result = eng::runRenderBenchmark(options);
+    tj::RenderBenchmarkResult result;
+    for (auto _ : state) result = tj::runRenderBenchmark(options);
     if (!result.ok) {
         state.SkipWithError(result.error.c_str());
         return;
@@ -31,7 +31,7 @@ void BM_RenderFixture(benchmark::State& state) {
     state.counters["cpu_ms"] = result.cpuMsPerFrame;
     state.counters["peak_MB"] = result.peakMemoryMB;
     state.counters["draw_calls"] = result.drawCalls;
-    std::printf("%s\n", eng::describe(result, options).c_str());
+    std::printf("%s\n", tj::describe(result, options).c_str());
 }
 
 BENCHMARK(BM_RenderFixture)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/serialize/component_registry.h"
+#include "engine/core/component_registry.h"
 #include "engine/serialize/fields.h"
 #include "engine/time/time.h"
 

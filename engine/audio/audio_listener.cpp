@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/transform.h"
-#include "engine/serialize/component_registry.h"
 
 namespace eng {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/log.h"
-#include "engine/serialize/component_registry.h"
 #include "engine/serialize/fields.h"
 #include "engine/time/time.h"
 

@@ -1,8 +1,8 @@
 #include "engine/core/component.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/serialize/component_registry.h"
 
 namespace eng {
 
@@ -38,17 +38,19 @@ std::string Component::typeName() const {
 
 void Component::invoke(std::string name, float delaySeconds, std::function<void()> call) {
     auto& engine = Engine::current();
-    engine.scheduler().invoke(this, std::move(name), engine.timeState().scaledTime + delaySeconds,
-                              0, std::move(call));
+    engine.scheduler().invoke(scheduleOwner(), std::move(name),
+                              engine.timeState().scaledTime + delaySeconds, 0, std::move(call));
 }
 
 void Component::invokeRepeating(std::string name, float delaySeconds, float rateSeconds,
                                 std::function<void()> call) {
     auto& engine = Engine::current();
-    engine.scheduler().invoke(this, std::move(name), engine.timeState().scaledTime + delaySeconds,
-                              rateSeconds > 0 ? rateSeconds : TimeState::kFixedStep,
-                              std::move(call));
+    engine.scheduler().invoke(
+        scheduleOwner(), std::move(name), engine.timeState().scaledTime + delaySeconds,
+        rateSeconds > 0 ? rateSeconds : TimeState::kFixedStep, std::move(call));
 }
+
+ScheduleOwner Component::scheduleOwner() const { return ScheduleOwner{this, lifeToken()}; }
 
 void Component::cancelInvoke(std::string_view name) {
     Engine::current().scheduler().cancel(this, name);
@@ -60,7 +62,8 @@ bool Component::isInvoking(std::string_view name) const {
 
 SequenceHandle Component::startSequence(Sequence sequence) {
     if (!gameObject_->activeInHierarchy()) return {};
-    return SequenceHandle(Engine::current().scheduler().start(this, std::move(sequence)));
+    return SequenceHandle(
+        Engine::current().scheduler().start(scheduleOwner(), std::move(sequence)));
 }
 
 void Component::stopSequence(const SequenceHandle& handle) {

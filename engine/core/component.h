@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/time/sequence.h"
+#include "engine/time/scheduler.h"
 
 namespace eng {
 
@@ -95,6 +95,9 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class Engine;
+    /// What the scheduler keys this component's calls and sequences by.
+    ScheduleOwner scheduleOwner() const;
+
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

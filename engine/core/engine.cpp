@@ -8,7 +8,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/platform/log.h"
-#include "engine/serialize/scene_loader.h"
 
 namespace eng {
 
@@ -26,11 +25,13 @@ Engine::Engine()
 Engine::~Engine() {
     Engine* saved = g_current;
     g_current = this;
+    Clock* savedClock = clock_.makeCurrent();
     active_->destroyAll();
     kept_->destroyAll();
-    scheduler_.clear();
+    scheduler().clear();
     systems_.clear();
     systemIndex_.clear();
+    Clock::restore(savedClock);
     g_current = saved == this ? previous_ : saved;
 }
 
@@ -56,19 +57,20 @@ void Engine::addSystem(std::unique_ptr<EngineSystem> system, std::type_index key
 
 void Engine::runFrame(float unscaledSeconds) {
     if (!(unscaledSeconds >= 0)) unscaledSeconds = 0;  // also catches NaN
-    time_.frameCount++;
-    time_.unscaledDeltaTime = unscaledSeconds;
-    time_.unscaledTime += unscaledSeconds;
-    time_.deltaTime = std::min(unscaledSeconds, time_.maximumDeltaTime) * time_.timeScale;
-    time_.scaledTime += time_.deltaTime;
+    timeState().frameCount++;
+    timeState().unscaledDeltaTime = unscaledSeconds;
+    timeState().unscaledTime += unscaledSeconds;
+    timeState().deltaTime =
+        std::min(unscaledSeconds, timeState().maximumDeltaTime) * timeState().timeScale;
+    timeState().scaledTime += timeState().deltaTime;
 
     runStarts();
     runFixedSteps();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame();
     runStarts();
     forEachUpdatable(&Component::update);
-    scheduler_.runDueCalls(time_.scaledTime);
-    scheduler_.runDueSequences();
+    scheduler().runDueCalls(timeState().scaledTime);
+    scheduler().runDueSequences();
     forEachUpdatable(&Component::lateUpdate);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
     endOfFrame();
@@ -90,15 +92,15 @@ void Engine::runStarts() {
 
 void Engine::runFixedSteps() {
     const double step = TimeState::kFixedStep;
-    auto due = static_cast<std::int64_t>(std::floor(time_.scaledTime / step + 1e-6));
-    while (time_.fixedSteps < due) {
-        time_.fixedSteps++;
-        time_.fixedTime = static_cast<double>(time_.fixedSteps) * step;
-        time_.inFixedStep = true;
+    auto due = static_cast<std::int64_t>(std::floor(timeState().scaledTime / step + 1e-6));
+    while (timeState().fixedSteps < due) {
+        timeState().fixedSteps++;
+        timeState().fixedTime = static_cast<double>(timeState().fixedSteps) * step;
+        timeState().inFixedStep = true;
         forEachUpdatable(&Component::fixedUpdate);
         for (std::size_t i = 0; i < systems_.size(); ++i)
             systems_[i]->fixedStep(TimeState::kFixedStep);
-        time_.inFixedStep = false;
+        timeState().inFixedStep = false;
     }
 }
 
@@ -133,7 +135,7 @@ void Engine::scheduleDestroy(GameObject* object, Component* component, float del
     if (delay > 0) {
         Ref<GameObject> o(object);
         Ref<Component> c(component);
-        scheduler_.invoke(nullptr, "", time_.scaledTime + delay, 0, [this, o, c] {
+        scheduler().invoke(ScheduleOwner{}, "", timeState().scaledTime + delay, 0, [this, o, c] {
             if (o) scheduleDestroy(o.get(), nullptr, 0);
             if (c) scheduleDestroy(nullptr, c.get(), 0);
         });
@@ -166,8 +168,8 @@ void Engine::destroyPending() {
                         c->onDisable();
                     }
                     if (c->awoken_) c->onDestroy();
-                    scheduler_.stopAll(c.get());
-                    scheduler_.cancelAll(c.get());
+                    scheduler().stopAll(c.get());
+                    scheduler().cancelAll(c.get());
                     unregister(*c);
                     c->markDead();
                 }
@@ -199,12 +201,9 @@ void Engine::requestSceneLoad(std::unique_ptr<Scene> scene, std::shared_ptr<Asyn
     pendingOp_ = std::move(op);
 }
 
-void Engine::requestAsyncLoad(std::string file, std::string name, int buildIndex,
-                              std::shared_ptr<AsyncOperation> op) {
+void Engine::requestAsyncLoad(SceneBuild build, std::shared_ptr<AsyncOperation> op) {
     asyncLoad_ = std::make_unique<AsyncLoad>();
-    asyncLoad_->file = std::move(file);
-    asyncLoad_->name = std::move(name);
-    asyncLoad_->buildIndex = buildIndex;
+    asyncLoad_->build = std::move(build);
     asyncLoad_->op = std::move(op);
 }
 
@@ -217,7 +216,7 @@ void Engine::advanceAsyncLoad() {
             return;
         case 1: {
             std::string error;
-            load.scene = SceneLoader::loadScene(load.file, load.name, load.buildIndex, error);
+            load.scene = load.build(error);
             if (!load.scene) {
                 Log::error(error);
                 load.op->finish();
@@ -248,7 +247,7 @@ void Engine::activateScene(std::unique_ptr<Scene> scene) {
     old->destroyAll();
     old.reset();
     compactUpdatables();
-    time_.levelLoadTime = time_.scaledTime;
+    timeState().levelLoadTime = timeState().scaledTime;
     std::vector<GameObject*> roots = active_->rootObjects();
     for (GameObject* root : roots) root->setHeld(false);
     for (GameObject* root : roots)

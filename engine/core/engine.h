@@ -1,14 +1,14 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/async_operation.h"
 #include "engine/core/engine_system.h"
-#include "engine/time/scheduler.h"
-#include "engine/time/time.h"
+#include "engine/time/async_operation.h"
+#include "engine/time/clock.h"
 
 namespace eng {
 
@@ -32,9 +32,9 @@ class Engine {
     /// Runs one frame of the given unscaled length in seconds.
     void runFrame(float unscaledSeconds);
 
-    TimeState& timeState() { return time_; }
-    const TimeState& timeState() const { return time_; }
-    Scheduler& scheduler() { return scheduler_; }
+    TimeState& timeState() { return clock_.state(); }
+    const TimeState& timeState() const { return clock_.state(); }
+    Scheduler& scheduler() { return clock_.scheduler(); }
     Scene& activeScene() { return *active_; }
     Scene& keptScene() { return *kept_; }
 
@@ -58,9 +58,10 @@ class Engine {
 
     // Scene loads (used by SceneManager).
     void requestSceneLoad(std::unique_ptr<Scene> scene, std::shared_ptr<AsyncOperation> op);
-    /// Starts an asynchronous load that builds the scene from file over the next frames.
-    void requestAsyncLoad(std::string file, std::string name, int buildIndex,
-                          std::shared_ptr<AsyncOperation> op);
+    /// Starts an asynchronous load: build makes the scene (or nullptr and an error) over the
+    /// next frames, and the operation reports the progress.
+    using SceneBuild = std::function<std::unique_ptr<Scene>(std::string& error)>;
+    void requestAsyncLoad(SceneBuild build, std::shared_ptr<AsyncOperation> op);
     /// Replaces the active scene now (tests and the headless start).
     void activateScene(std::unique_ptr<Scene> scene);
 
@@ -83,8 +84,7 @@ class Engine {
     void applySceneLoad();
     void advanceAsyncLoad();
 
-    TimeState time_;
-    Scheduler scheduler_;
+    Clock clock_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> kept_;
     std::vector<Component*> updatables_;
@@ -94,8 +94,7 @@ class Engine {
     std::unique_ptr<Scene> pendingScene_;
     std::shared_ptr<AsyncOperation> pendingOp_;
     struct AsyncLoad {
-        std::string file, name;
-        int buildIndex;
+        SceneBuild build;
         std::shared_ptr<AsyncOperation> op;
         int stage = 0;
         std::unique_ptr<Scene> scene;

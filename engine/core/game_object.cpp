@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/platform/log.h"
-#include "engine/serialize/component_registry.h"
 
 namespace eng {
 

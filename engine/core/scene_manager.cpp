@@ -7,7 +7,6 @@
 #include "engine/core/scene.h"
 #include "engine/platform/log.h"
 #include "engine/platform/resources.h"
-#include "engine/serialize/scene_loader.h"
 
 namespace eng {
 
@@ -15,6 +14,11 @@ namespace {
 std::vector<SceneManager::BuildEntry>& entries() {
     static std::vector<SceneManager::BuildEntry> list;
     return list;
+}
+
+SceneManager::SceneBuilder& builder() {
+    static SceneManager::SceneBuilder installed = nullptr;
+    return installed;
 }
 
 bool looksLikePath(std::string_view s) {
@@ -72,7 +76,7 @@ void SceneManager::loadScene(std::string_view nameOrPath) {
         return;
     }
     std::string error;
-    auto scene = SceneLoader::loadScene(entry->file, entry->name, index, error);
+    auto scene = buildScene(*entry, index, error);
     if (!scene) {
         Log::error(error);
         return;
@@ -99,8 +103,21 @@ std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(std::string_view na
         op->finish();
         return op;
     }
-    Engine::current().requestAsyncLoad(entry->file, entry->name, index, op);
+    Engine::current().requestAsyncLoad(
+        [entry = *entry, index](std::string& error) { return buildScene(entry, index, error); },
+        op);
     return op;
+}
+
+void SceneManager::setSceneBuilder(SceneBuilder b) { builder() = b; }
+
+std::unique_ptr<Scene> SceneManager::buildScene(const BuildEntry& entry, int buildIndex,
+                                                std::string& error) {
+    if (!builder()) {
+        error = "Scene '" + entry.name + "' couldn't be loaded: no scene file loader is installed.";
+        return nullptr;
+    }
+    return builder()(entry.file, entry.name, buildIndex, error);
 }
 
 Scene& SceneManager::activeScene() { return Engine::current().activeScene(); }

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/async_operation.h"
+#include "engine/time/async_operation.h"
 
 namespace eng {
 
@@ -36,6 +36,17 @@ class SceneManager {
     /// The build entry for a name, or for a file path (a path that is not in the list has
     /// index -1 and its file name as the scene name).
     static std::optional<BuildEntry> resolve(std::string_view nameOrPath, int* buildIndex);
+
+    /// Builds a scene from its file (a path under content/ or an existing file), its objects
+    /// held until the engine activates it; nullptr and an error on failure. The scene file
+    /// loader installs itself here, so that the objects' layer needs nothing of file formats.
+    using SceneBuilder = std::unique_ptr<Scene> (*)(const std::string& file,
+                                                    const std::string& name, int buildIndex,
+                                                    std::string& error);
+    static void setSceneBuilder(SceneBuilder builder);
+    /// The scene of a build entry, through the installed builder.
+    static std::unique_ptr<Scene> buildScene(const BuildEntry& entry, int buildIndex,
+                                             std::string& error);
 };
 
 }  // namespace eng

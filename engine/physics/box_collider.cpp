@@ -1,6 +1,6 @@
 #include "engine/physics/box_collider.h"
 
-#include "engine/serialize/component_registry.h"
+#include "engine/core/component_registry.h"
 #include "engine/serialize/fields.h"
 
 namespace eng {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/serialize/component_registry.h"
+#include "engine/core/component_registry.h"
 #include "engine/serialize/fields.h"
 
 namespace eng {

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/bullet_body.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/physics_world_impl.h"
-#include "engine/serialize/component_registry.h"
 #include "engine/serialize/fields.h"
 #include "engine/time/time.h"
 

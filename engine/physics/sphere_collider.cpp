@@ -1,6 +1,6 @@
 #include "engine/physics/sphere_collider.h"
 
-#include "engine/serialize/component_registry.h"
+#include "engine/core/component_registry.h"
 #include "engine/serialize/fields.h"
 
 namespace eng {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/math/math_helpers.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/serialize/component_registry.h"
 #include "engine/serialize/fields.h"
 
 namespace eng {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/transform.h"
 #include "engine/render/render_system.h"
-#include "engine/serialize/component_registry.h"
 #include "engine/serialize/fields.h"
 
 namespace eng {

@@ -6,7 +6,7 @@
 #include "engine/render/gl_shader.h"
 #include "engine/render/glyph_atlas.h"
 #include "engine/render/texture.h"
-#include "engine/ui/ui_painter.h"
+#include "engine/render/ui_painter.h"
 
 namespace eng {
 

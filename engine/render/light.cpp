@@ -1,7 +1,7 @@
 #include "engine/render/light.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/render/render_system.h"
-#include "engine/serialize/component_registry.h"
 #include "engine/serialize/fields.h"
 
 namespace eng {

@@ -1,6 +1,6 @@
 #include "engine/render/mesh_filter.h"
 
-#include "engine/serialize/component_registry.h"
+#include "engine/core/component_registry.h"
 
 namespace eng {
 

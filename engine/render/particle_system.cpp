@@ -5,10 +5,10 @@
 #include <functional>
 #include <numbers>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/render_system.h"
-#include "engine/serialize/component_registry.h"
 #include "engine/serialize/fields.h"
 #include "engine/time/time.h"
 

@@ -1,6 +1,6 @@
 #include "engine/render/primitive.h"
 
-#include "engine/serialize/component_registry.h"
+#include "engine/core/component_registry.h"
 #include "engine/serialize/fields.h"
 
 namespace eng {

@@ -2,7 +2,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ui/ui_painter.h"
+#include "engine/render/ui_painter.h"
 
 namespace eng {
 

@@ -100,6 +100,8 @@ void Window::pollEvents(const std::function<void(const SDL_Event&)>& onEvent) {
     }
 }
 
+void Window::finish() { glFinish(); }
+
 void Window::swap() {
     if (window_) SDL_GL_SwapWindow(window_);
 }

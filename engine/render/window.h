@@ -49,6 +49,8 @@ class Window {
     /// Shows the back buffer. The OpenGL renderer does this at the end of each frame; call it
     /// only when drawing without one.
     void swap();
+    /// Waits until everything drawn so far has reached the screen (for timing frames).
+    void finish();
     void setVsync(bool on);
     void toggleFullscreen();
     bool fullscreen() const { return fullscreen_; }

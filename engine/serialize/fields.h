@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/serialize/asset_ref.h"
@@ -29,8 +30,6 @@ template <class T>
 struct IsAssetRef : std::false_type {};
 template <class T>
 struct IsAssetRef<AssetRef<T>> : std::true_type {};
-
-std::string_view componentTypeNameOf(const std::type_info& type);
 
 /// Visits one field. Enumerations need a function `enumNames(E)` found by lookup that returns
 /// the value names (values 0..n-1); records need a member `void reflect(FieldVisitor&)`.

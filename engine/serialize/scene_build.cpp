@@ -1,10 +1,10 @@
 #include "engine/serialize/scene_build.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/platform/resources.h"
-#include "engine/serialize/component_registry.h"
 #include "engine/serialize/json_field_reader.h"
 
 namespace eng {

@@ -7,14 +7,15 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
 #include "engine/math/color.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector4.h"
 #include "engine/platform/resources.h"
-#include "engine/serialize/component_registry.h"
 #include "engine/serialize/field_visitor.h"
 #include "engine/serialize/json_lines.h"
 #include "engine/serialize/prefab.h"
@@ -36,6 +37,10 @@ std::optional<std::string> readSceneFile(const std::string& file) {
     }
     return Resources::readText(file);
 }
+
+// Scene loads by name or build index come through the scene manager, which builds with this.
+[[maybe_unused]] const bool g_installed =
+    (SceneManager::setSceneBuilder(&SceneLoader::loadScene), true);
 
 }  // namespace
 

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
-#include "engine/core/object.h"
+#include "engine/time/clock.h"
 
 namespace eng {
 
@@ -25,28 +24,23 @@ void Scheduler::clear() {
     sequences.clear();
 }
 
-void Scheduler::invoke(const Object* owner, std::string name, double dueTime, double rate,
+void Scheduler::invoke(const ScheduleOwner& owner, std::string name, double dueTime, double rate,
                        std::function<void()> call) {
-    Call c{owner,
-           owner ? owner->lifeToken() : std::weak_ptr<char>{},
-           std::move(name),
-           dueTime,
-           rate,
-           std::move(call)};
+    Call c{owner.key, owner.life, std::move(name), dueTime, rate, std::move(call)};
     calls_.push_back(std::move(c));
 }
 
-void Scheduler::cancel(const Object* owner, std::string_view name) {
+void Scheduler::cancel(const void* owner, std::string_view name) {
     for (auto& c : calls_)
         if (c.owner == owner && c.name == name) c.cancelled = true;
 }
 
-void Scheduler::cancelAll(const Object* owner) {
+void Scheduler::cancelAll(const void* owner) {
     for (auto& c : calls_)
         if (c.owner == owner) c.cancelled = true;
 }
 
-bool Scheduler::isInvoking(const Object* owner, std::string_view name) const {
+bool Scheduler::isInvoking(const void* owner, std::string_view name) const {
     return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
         return !c.cancelled && c.owner == owner && c.name == name;
     });
@@ -73,11 +67,11 @@ void Scheduler::runDueCalls(double now) {
 
 std::shared_ptr<RunningSequence> Scheduler::current() { return t_current; }
 
-std::shared_ptr<RunningSequence> Scheduler::start(const Object* owner, Sequence sequence) {
+std::shared_ptr<RunningSequence> Scheduler::start(const ScheduleOwner& owner, Sequence sequence) {
     auto running = std::make_shared<RunningSequence>();
     running->handle = sequence.release();
-    running->owner = owner;
-    if (owner) running->ownerLife = owner->lifeToken();
+    running->owner = owner.key;
+    running->ownerLife = owner.life;
     if (!running->handle) {
         running->done = true;
         return running;
@@ -92,13 +86,13 @@ void Scheduler::stop(const std::shared_ptr<RunningSequence>& running) {
     if (running) running->done = true;
 }
 
-void Scheduler::stopAll(const Object* owner) {
+void Scheduler::stopAll(const void* owner) {
     for (auto& s : sequences_)
         if (s->owner == owner) s->done = true;
 }
 
 bool Scheduler::waitOver(const SequenceWait& wait) {
-    const TimeState& t = Engine::current().timeState();
+    const TimeState& t = Clock::current().state();
     switch (wait.kind) {
         case SequenceWait::Kind::None:
             return true;

@@ -9,12 +9,17 @@
 
 namespace eng {
 
-class Object;
+/// Who a call or a sequence belongs to: the key that cancels it, and a token that expires when
+/// the owner is destroyed (its calls and sequences then end unrun). An empty owner never expires.
+struct ScheduleOwner {
+    const void* key = nullptr;
+    std::weak_ptr<char> life;
+};
 
 /// A sequence the engine is running, with what it waits for and who owns it.
 struct RunningSequence {
     Sequence::Handle handle;
-    const Object* owner = nullptr;
+    const void* owner = nullptr;
     std::weak_ptr<char> ownerLife;
     std::weak_ptr<RunningSequence> parent;
     bool done = false;
@@ -28,18 +33,18 @@ class Scheduler {
     /// Drops every call and sequence.
     void clear();
 
-    void invoke(const Object* owner, std::string name, double dueTime, double rate,
+    void invoke(const ScheduleOwner& owner, std::string name, double dueTime, double rate,
                 std::function<void()> call);
-    void cancel(const Object* owner, std::string_view name);
-    void cancelAll(const Object* owner);
-    bool isInvoking(const Object* owner, std::string_view name) const;
+    void cancel(const void* owner, std::string_view name);
+    void cancelAll(const void* owner);
+    bool isInvoking(const void* owner, std::string_view name) const;
     /// Runs every call due at or before this scaled time, once each per frame.
     void runDueCalls(double scaledTime);
 
     /// Takes the sequence over and runs it at once up to its first wait.
-    std::shared_ptr<RunningSequence> start(const Object* owner, Sequence sequence);
+    std::shared_ptr<RunningSequence> start(const ScheduleOwner& owner, Sequence sequence);
     void stop(const std::shared_ptr<RunningSequence>& running);
-    void stopAll(const Object* owner);
+    void stopAll(const void* owner);
     /// Resumes every sequence whose wait is over.
     void runDueSequences();
     std::size_t runningSequences() const { return sequences_.size(); }
@@ -49,7 +54,7 @@ class Scheduler {
 
   private:
     struct Call {
-        const Object* owner;
+        const void* owner;
         std::weak_ptr<char> ownerLife;
         std::string name;
         double due;

@@ -1,9 +1,8 @@
 #include "engine/time/sequence.h"
 
-#include "engine/core/async_operation.h"
-#include "engine/core/engine.h"
 #include "engine/platform/log.h"
-#include "engine/time/scheduler.h"
+#include "engine/time/async_operation.h"
+#include "engine/time/clock.h"
 
 namespace eng {
 
@@ -13,8 +12,9 @@ void Sequence::promise_type::unhandled_exception() {
 
 bool Sequence::await_suspend(Handle parent) {
     auto current = Scheduler::current();
-    const Object* owner = current ? current->owner : nullptr;
-    auto child = Engine::current().scheduler().start(owner, std::move(*this));
+    ScheduleOwner owner =
+        current ? ScheduleOwner{current->owner, current->ownerLife} : ScheduleOwner{};
+    auto child = Clock::current().scheduler().start(owner, std::move(*this));
     if (child->done) return false;
     child->parent = current;
     parent.promise().wait.kind = SequenceWait::Kind::Child;
@@ -29,12 +29,12 @@ bool SequenceHandle::done() const {
 
 void WaitForSeconds::await_suspend(Sequence::Handle h) const {
     h.promise().wait.kind = SequenceWait::Kind::ScaledTime;
-    h.promise().wait.until = Engine::current().timeState().scaledTime + seconds;
+    h.promise().wait.until = Clock::current().state().scaledTime + seconds;
 }
 
 void WaitForSecondsRealtime::await_suspend(Sequence::Handle h) const {
     h.promise().wait.kind = SequenceWait::Kind::RealTime;
-    h.promise().wait.until = Engine::current().timeState().unscaledTime + seconds;
+    h.promise().wait.until = Clock::current().state().unscaledTime + seconds;
 }
 
 void WaitUntil::await_suspend(Sequence::Handle h) const {
@@ -44,7 +44,7 @@ void WaitUntil::await_suspend(Sequence::Handle h) const {
 
 void NextFrame::await_suspend(Sequence::Handle h) const {
     h.promise().wait.kind = SequenceWait::Kind::NextFrame;
-    h.promise().wait.frame = Engine::current().timeState().frameCount + 1;
+    h.promise().wait.frame = Clock::current().state().frameCount + 1;
 }
 
 bool WaitForOperation::await_ready() const { return !operation || operation->isDone(); }

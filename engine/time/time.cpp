@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
+#include "engine/time/clock.h"
 
 namespace eng {
 
 namespace {
-TimeState& state() { return Engine::current().timeState(); }
+TimeState& state() { return Clock::current().state(); }
 }  // namespace
 
 float Time::deltaTime() { return state().inFixedStep ? TimeState::kFixedStep : state().deltaTime; }

@@ -1,6 +1,6 @@
 #include "engine/ui/button.h"
 
-#include "engine/serialize/component_registry.h"
+#include "engine/core/component_registry.h"
 
 namespace eng {
 

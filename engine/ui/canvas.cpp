@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/component_registry.h"
 #include "engine/math/math_helpers.h"
-#include "engine/serialize/component_registry.h"
 #include "engine/serialize/fields.h"
 
 namespace eng {

@@ -1,8 +1,8 @@
 #include "engine/ui/canvas_group.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/math/math_helpers.h"
-#include "engine/serialize/component_registry.h"
 #include "engine/serialize/fields.h"
 
 namespace eng {

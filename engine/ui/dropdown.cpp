@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
-#include "engine/serialize/component_registry.h"
 #include "engine/serialize/fields.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"

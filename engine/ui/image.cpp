@@ -1,7 +1,7 @@
 #include "engine/ui/image.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/math/math_helpers.h"
-#include "engine/serialize/component_registry.h"
 #include "engine/serialize/fields.h"
 #include "engine/ui/ui_frame.h"
 

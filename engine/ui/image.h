@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "engine/render/texture.h"
+#include "engine/render/ui_painter.h"
 #include "engine/serialize/asset_ref.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/ui_painter.h"
 
 namespace eng {
 

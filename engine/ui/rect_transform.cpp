@@ -1,7 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/transform.h"
-#include "engine/serialize/component_registry.h"
 #include "engine/serialize/fields.h"
 
 namespace eng {

@@ -1,6 +1,6 @@
 #include "engine/ui/text.h"
 
-#include "engine/serialize/component_registry.h"
+#include "engine/core/component_registry.h"
 #include "engine/serialize/fields.h"
 #include "engine/ui/ui_frame.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/render/ui_painter.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/ui_painter.h"
 
 namespace eng {
 

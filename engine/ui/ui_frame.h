@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/math/vector2.h"
-#include "engine/ui/ui_painter.h"
+#include "engine/render/ui_painter.h"
 
 namespace eng {
 

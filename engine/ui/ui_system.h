@@ -6,9 +6,9 @@
 #include "engine/core/engine_system.h"
 #include "engine/core/object.h"
 #include "engine/math/vector2.h"
+#include "engine/render/ui_painter.h"
 #include "engine/ui/pointer_state.h"
 #include "engine/ui/ui_frame.h"
-#include "engine/ui/ui_painter.h"
 
 namespace eng {
 

@@ -4,6 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/input/input_system.h"
@@ -17,7 +18,6 @@
 #include "engine/platform/log.h"
 #include "engine/render/light.h"
 #include "engine/render/particle_system.h"
-#include "engine/serialize/component_registry.h"
 #include "engine/serialize/fields.h"
 #include "engine/serialize/prefab.h"
 #include "engine/time/time.h"

@@ -1,7 +1,7 @@
 #include "game/bike/bike_switch.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/transform.h"
-#include "engine/serialize/component_registry.h"
 #include "engine/serialize/fields.h"
 #include "game/bike/bike_camera.h"
 #include "game/bike/bike_control.h"

@@ -1,6 +1,6 @@
 #include "game/bike/gizmo_object.h"
 
-#include "engine/serialize/component_registry.h"
+#include "engine/core/component_registry.h"
 #include "engine/serialize/fields.h"
 
 TJ_REGISTER_COMPONENT(GizmoObject);

@@ -1,10 +1,10 @@
 #include "game/bike/police_lights.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/component_registry.h"
 #include "engine/math/math_helpers.h"
 #include "engine/platform/random.h"
 #include "engine/render/light.h"
-#include "engine/serialize/component_registry.h"
 #include "engine/serialize/fields.h"
 #include "engine/time/time.h"
 

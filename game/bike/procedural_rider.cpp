@@ -4,9 +4,9 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/two_bone_ik.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/transform.h"
 #include "engine/math/math_helpers.h"
-#include "engine/serialize/component_registry.h"
 #include "engine/serialize/fields.h"
 #include "game/bike/bike_animation.h"
 

@@ -1,8 +1,8 @@
 #include "game/bike/rear_look_at.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
-#include "engine/serialize/component_registry.h"
 #include "engine/serialize/fields.h"
 
 TJ_REGISTER_COMPONENT(RearLookAt);

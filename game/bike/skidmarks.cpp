@@ -4,12 +4,12 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/platform/log.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
-#include "engine/serialize/component_registry.h"
 #include "engine/serialize/fields.h"
 #include "game/bike/wheel_skidmarks.h"
 

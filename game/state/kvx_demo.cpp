@@ -1,6 +1,6 @@
 #include "game/state/kvx_demo.h"
 
-#include "engine/serialize/component_registry.h"
+#include "engine/core/component_registry.h"
 #include "game/state/game_manager.h"
 
 TJ_REGISTER_COMPONENT(KVXDemo);

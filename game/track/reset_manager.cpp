@@ -1,7 +1,7 @@
 #include "game/track/reset_manager.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
-#include "engine/serialize/component_registry.h"
 #include "engine/serialize/fields.h"
 
 TJ_REGISTER_COMPONENT(ResetManager);

@@ -1,8 +1,8 @@
 #include "game/track/voice_over_controller.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/log.h"
-#include "engine/serialize/component_registry.h"
 
 TJ_REGISTER_COMPONENT(VoiceOverController);
 

@@ -5,8 +5,8 @@
 #include "engine/render/blur_effect.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/ui_painter.h"
 #include "engine/render/water.h"
-#include "engine/ui/ui_painter.h"
 #include "tests/engine/render/render_test_fixture.h"
 
 namespace eng {

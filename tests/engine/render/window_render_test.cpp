@@ -24,10 +24,10 @@
 #include "engine/render/quality_settings.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
+#include "engine/render/ui_painter.h"
 #include "engine/render/water.h"
 #include "engine/render/window.h"
 #include "engine/serialize/scene_loader.h"
-#include "engine/ui/ui_painter.h"
 
 namespace eng {
 namespace {

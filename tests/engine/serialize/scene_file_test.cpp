@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -10,7 +11,6 @@
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/temp_directory.h"
-#include "engine/serialize/component_registry.h"
 #include "engine/serialize/fields.h"
 #include "engine/serialize/prefab.h"
 #include "engine/serialize/scene_loader.h"

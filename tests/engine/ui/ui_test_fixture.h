@@ -7,12 +7,12 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/render/ui_painter.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_state.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_painter.h"
 #include "engine/ui/ui_system.h"
 
 namespace tj::test {

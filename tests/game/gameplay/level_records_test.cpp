@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/log.h"
@@ -13,7 +14,6 @@
 #include "engine/platform/temp_directory.h"
 #include "engine/render/texture.h"
 #include "engine/serialize/asset_ref.h"
-#include "engine/serialize/component_registry.h"
 #include "engine/serialize/scene_loader.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"

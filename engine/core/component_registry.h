@@ -32,6 +32,9 @@ class ComponentRegistry {
     static std::vector<std::string> names();
 };
 
+/// The registered name of a component type, or "component" for one that is not registered.
+std::string_view componentTypeNameOf(const std::type_info& type);
+
 }  // namespace eng
 
 /// Registers a component type under its class name. Use once in its .cpp, inside its namespace.

@@ -1,9 +1,7 @@
-#include "engine/serialize/component_registry.h"
+#include "engine/core/component_registry.h"
 
 #include <algorithm>
 #include <memory>
-
-#include "engine/serialize/fields.h"
 
 namespace eng {
 

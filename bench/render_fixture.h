@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-namespace eng {
+namespace tj {
 
 struct RenderBenchmarkOptions {
     int width = 1280;
@@ -41,4 +41,4 @@ RenderBenchmarkResult runRenderBenchmark(const RenderBenchmarkOptions& options =
 /// The figures in one line, e.g. "render benchmark: 2000 boxes, 100 widgets, 1280x720: ...".
 std::string describe(const RenderBenchmarkResult& result, const RenderBenchmarkOptions& options);
 
-}  // namespace eng
+}  // namespace tj

@@ -1,6 +1,5 @@
-#include "engine/render/render_benchmark.h"
+#include "bench/render_fixture.h"
 
-#include <epoxy/gl.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -20,15 +19,17 @@
 #include "engine/render/quality_settings.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
+#include "engine/render/ui_painter.h"
 #include "engine/render/window.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_painter.h"
 #include "engine/ui/ui_system.h"
 
-namespace eng {
+namespace tj {
+
+using namespace eng;
 
 namespace {
 
@@ -178,7 +179,7 @@ RenderBenchmarkResult runRenderBenchmark(const RenderBenchmarkOptions& options) 
             animateWidgets(widgets, frame);
             auto start = std::chrono::steady_clock::now();
             engine.runFrame(1.0f / 60.0f);
-            glFinish();
+            window.finish();
             auto end = std::chrono::steady_clock::now();
             window.pollEvents(nullptr);
             if (frame >= options.warmupFrames)
@@ -215,4 +216,4 @@ std::string describe(const RenderBenchmarkResult& r, const RenderBenchmarkOption
     return line;
 }
 
-}  // namespace eng
+}  // namespace tj
