@@ -1,9 +1,10 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <functional>
-#include <map>
+#include <cstdlib>
+#include <string_view>
 
 namespace tj {
 
@@ -16,88 +17,144 @@ bool parseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+/// The value given to an option, with the place for the message when it is refused.
+struct Value {
+    const std::string& option;
+    const std::string& text;
+    std::string& error;
+
+    /// Refuses the value: "OPTION expects WHAT".
+    bool refuse(const std::string& what) const {
+        error = option + " expects " + what;
+        return false;
+    }
+    bool readText(std::string& target) const {
+        if (text.empty()) return refuse("a value");
+        target = text;
+        return true;
+    }
+    bool readWhole(std::int64_t& target) const {
+        if (!parseNumber(text, target) || target < 0)
+            return refuse("a whole number of 0 or more, not '" + text + "'");
+        return true;
+    }
+    bool readAboveZero(double& target) const {
+        char* end = nullptr;
+        double d = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end != '\0' || !std::isfinite(d) || d <= 0)
+            return refuse("a number above 0, not '" + text + "'");
+        target = d;
+        return true;
+    }
+};
+
+bool setLevel(Options& o, const Value& v) {
+    std::int64_t n = 0;
+    if (!v.readWhole(n)) return false;
+    if (n < 1 || n > 20) return v.refuse("a level from 1 to 20, not '" + v.text + "'");
+    o.level = static_cast<int>(n);
+    return true;
+}
+
+bool setBike(Options& o, const Value& v) {
+    std::int64_t n = 0;
+    if (!v.readWhole(n)) return false;
+    if (n > INT32_MAX) return v.refuse("a bike number, not '" + v.text + "'");
+    o.bike = static_cast<int>(n);
+    return true;
+}
+
+bool setFrames(Options& o, const Value& v) {
+    std::int64_t n = 0;
+    if (!v.readWhole(n)) return false;
+    o.frames = n;
+    return true;
+}
+
+bool setSeconds(Options& o, const Value& v) {
+    double s = 0;
+    if (!v.readAboveZero(s)) return false;
+    o.seconds = s;
+    return true;
+}
+
+bool setFrameTime(Options& o, const Value& v) {
+    double s = 0;
+    if (!v.readAboveZero(s)) return false;
+    o.frameSeconds = static_cast<float>(s);
+    return true;
+}
+
+bool setSeed(Options& o, const Value& v) {
+    std::int64_t n = 0;
+    if (!v.readWhole(n)) return false;
+    if (n > UINT32_MAX) return v.refuse("a number up to 4294967295");
+    o.seed = static_cast<std::uint32_t>(n);
+    return true;
+}
+
+/// One option of the command line: a flag that sets a field, or an option that takes a value.
+struct OptionSpec {
+    const char* name;
+    /// What the value stands for in the help text; nullptr for a flag.
+    const char* argument;
+    const char* help;
+    bool Options::*flag = nullptr;
+    bool (*set)(Options&, const Value&) = nullptr;
+};
+
+// In the order of the help text.
+const OptionSpec kOptions[] = {
+    {"--headless", nullptr,
+     "no window and no audio device; fixed frame time; runs as fast as it can", &Options::headless},
+    {"--scene", "NAME", "start in this scene (a build-list name or a scene file path)", nullptr,
+     [](Options& o, const Value& v) { return v.readText(o.scene); }},
+    {"--level", "N", "start the gameplay scene at level N (1-10 career, 11-20 mega ramp)", nullptr,
+     setLevel},
+    {"--bike", "N", "ride bike N of the catalogue (0-based)", nullptr, setBike},
+    {"--free-ride", nullptr, "start the gameplay scene in free ride", &Options::freeRide},
+    {"--frames", "N", "stop after N frames", nullptr, setFrames},
+    {"--seconds", "S", "stop after S simulated seconds", nullptr, setSeconds},
+    {"--frame-time", "S", "headless frame time in seconds (default 1/60)", nullptr, setFrameTime},
+    {"--input", "FILE", "scripted input, one line per change: SECONDS CONTROL VALUE", nullptr,
+     [](Options& o, const Value& v) { return v.readText(o.inputFile); }},
+    {"--report", "FILE", "at exit, write one JSON object describing the run", nullptr,
+     [](Options& o, const Value& v) { return v.readText(o.reportFile); }},
+    {"--screenshot", "FILE", "save the last rendered frame as PNG at exit (window mode)", nullptr,
+     [](Options& o, const Value& v) { return v.readText(o.screenshotFile); }},
+    {"--data-dir", "DIR", "keep the save file, preferences, analytics and log in DIR", nullptr,
+     [](Options& o, const Value& v) { return v.readText(o.dataDir); }},
+    {"--seed", "N", "seed of the shared random generator", nullptr, setSeed},
+    {"--fullscreen", nullptr, "open the window full screen (F11 toggles)", &Options::fullscreen},
+    {"--benchmark-render", nullptr,
+     "render a fixture of 2,000 boxes and 100 widgets and report frame times",
+     &Options::benchmarkRender},
+    {"--help", nullptr, "this text", &Options::help},
+};
+
+/// The option of this name; a flag only when given without "=value".
+const OptionSpec* findOption(std::string_view name, bool inlineValue) {
+    for (const OptionSpec& spec : kOptions)
+        if (name == spec.name && !(spec.flag && inlineValue)) return &spec;
+    return nullptr;
+}
+
 }  // namespace
 
 std::string Options::usage() {
-    return R"(Usage: tidejump [options]
-
-  --headless          no window and no audio device; fixed frame time; runs as fast as it can
-  --scene NAME        start in this scene (a build-list name or a scene file path)
-  --level N           start the gameplay scene at level N (1-10 career, 11-20 mega ramp)
-  --bike N            ride bike N of the catalogue (0-based)
-  --free-ride         start the gameplay scene in free ride
-  --frames N          stop after N frames
-  --seconds S         stop after S simulated seconds
-  --frame-time S      headless frame time in seconds (default 1/60)
-  --input FILE        scripted input, one line per change: SECONDS CONTROL VALUE
-  --report FILE       at exit, write one JSON object describing the run
-  --screenshot FILE   save the last rendered frame as PNG at exit (window mode)
-  --data-dir DIR      keep the save file, preferences, analytics and log in DIR
-  --seed N            seed of the shared random generator
-  --fullscreen        open the window full screen (F11 toggles)
-  --benchmark-render  render a fixture of 2,000 boxes and 100 widgets and report frame times
-  --help              this text
-)";
+    constexpr std::size_t kColumn = 20;  // where the descriptions start, after the indent
+    std::string text = "Usage: tidejump [options]\n\n";
+    for (const OptionSpec& spec : kOptions) {
+        std::string left = spec.name;
+        if (spec.argument) left += std::string(" ") + spec.argument;
+        left.resize(std::max(kColumn, left.size() + 2), ' ');
+        text += "  " + left + spec.help + "\n";
+    }
+    return text;
 }
 
 std::optional<Options> Options::parse(const std::vector<std::string>& args, std::string& error) {
     Options o;
-    using Setter = std::function<bool(const std::string&)>;
-    auto positive = [&](auto& target, const char* what) {
-        return [&target, what, &error](const std::string& v) {
-            std::int64_t n = 0;
-            if (!parseNumber(v, n) || n < 0) {
-                error = std::string(what) + " expects a whole number of 0 or more, not '" + v + "'";
-                return false;
-            }
-            target = static_cast<std::remove_reference_t<decltype(target)>>(n);
-            return true;
-        };
-    };
-    auto text = [&](std::string& target, const char* what) {
-        return [&target, what, &error](const std::string& v) {
-            if (v.empty()) {
-                error = std::string(what) + " expects a value";
-                return false;
-            }
-            target = v;
-            return true;
-        };
-    };
-    std::int64_t frames = 0, level = 0, bike = 0, seed = 0;
-    double seconds = 0, frameTime = 0;
-    auto number = [&](double& target, const char* what) {
-        return [&target, what, &error](const std::string& v) {
-            char* end = nullptr;
-            double d = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || !std::isfinite(d) || d <= 0) {
-                error = std::string(what) + " expects a number above 0, not '" + v + "'";
-                return false;
-            }
-            target = d;
-            return true;
-        };
-    };
-    std::map<std::string, Setter> withValue = {
-        {"--scene", text(o.scene, "--scene")},
-        {"--level", positive(level, "--level")},
-        {"--bike", positive(bike, "--bike")},
-        {"--frames", positive(frames, "--frames")},
-        {"--seconds", number(seconds, "--seconds")},
-        {"--frame-time", number(frameTime, "--frame-time")},
-        {"--input", text(o.inputFile, "--input")},
-        {"--report", text(o.reportFile, "--report")},
-        {"--screenshot", text(o.screenshotFile, "--screenshot")},
-        {"--data-dir", text(o.dataDir, "--data-dir")},
-        {"--seed", positive(seed, "--seed")},
-    };
-    std::map<std::string, bool*> flags = {
-        {"--headless", &o.headless},
-        {"--help", &o.help},
-        {"--free-ride", &o.freeRide},
-        {"--fullscreen", &o.fullscreen},
-        {"--benchmark-render", &o.benchmarkRender},
-    };
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i], value;
         bool inlineValue = false;
@@ -106,14 +163,14 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
             name = name.substr(0, eq);
             inlineValue = true;
         }
-        if (auto f = flags.find(name); f != flags.end() && !inlineValue) {
-            *f->second = true;
-            continue;
-        }
-        auto s = withValue.find(name);
-        if (s == withValue.end()) {
+        const OptionSpec* spec = findOption(name, inlineValue);
+        if (!spec) {
             error = "unknown option '" + args[i] + "' (see --help)";
             return std::nullopt;
+        }
+        if (spec->flag) {
+            o.*spec->flag = true;
+            continue;
         }
         if (!inlineValue) {
             if (i + 1 >= args.size()) {
@@ -122,31 +179,7 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
             }
             value = args[++i];
         }
-        if (!s->second(value)) return std::nullopt;
-        if (name == "--frames") o.frames = frames;
-        if (name == "--seconds") o.seconds = seconds;
-        if (name == "--frame-time") o.frameSeconds = static_cast<float>(frameTime);
-        if (name == "--seed") {
-            if (seed > UINT32_MAX) {
-                error = "--seed expects a number up to 4294967295";
-                return std::nullopt;
-            }
-            o.seed = static_cast<std::uint32_t>(seed);
-        }
-        if (name == "--level") {
-            if (level < 1 || level > 20) {
-                error = "--level expects a level from 1 to 20, not '" + value + "'";
-                return std::nullopt;
-            }
-            o.level = static_cast<int>(level);
-        }
-        if (name == "--bike") {
-            if (bike > INT32_MAX) {
-                error = "--bike expects a bike number, not '" + value + "'";
-                return std::nullopt;
-            }
-            o.bike = static_cast<int>(bike);
-        }
+        if (!spec->set(o, Value{name, value, error})) return std::nullopt;
     }
     if (o.freeRide && o.level) {
         error = "--free-ride and --level cannot be used together";

@@ -2,88 +2,54 @@
 // behind it, and whole headless frames of the track as the game runs them.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <string>
+#include <cstdint>
 
-#include "engine/core/engine.h"
-#include "engine/core/game_object.h"
-#include "engine/core/scene.h"
-#include "engine/input/input_system.h"
 #include "engine/physics/physics_world.h"
-#include "engine/platform/log.h"
-#include "engine/platform/paths.h"
-#include "engine/platform/temp_directory.h"
-#include "engine/serialize/scene_loader.h"
 #include "engine/time/time.h"
 #include "game/bike/bike_control.h"
-#include "game/state/save_data.h"
+#include "tests/support/ride_fixture.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-/// The test track in an engine of its own, the bike circling on the street at part throttle.
-struct TestTrack {
-    TestTrack() {
-        eng::Log::setEcho(false);
-        eng::Paths::setContentRoot(std::string(TIDEJUMP_SOURCE_DIR) + "/content");
-        eng::Paths::setDataDirOverride(data.path());
-        SaveData::Instance = std::make_unique<SaveData>();
-        std::string error;
-        auto scene = eng::SceneLoader::loadScene("scenes/test_track.json", "test_track", -1, error);
-        if (!scene) {
-            eng::Log::setEcho(true);
-            eng::Log::error(error);
-            return;
-        }
-        engine.activateScene(std::move(scene));
-        if (eng::GameObject* player = eng::GameObject::find("Player"))
-            bike = player->getComponent<BikeControl>();
-        auto& controls = eng::InputSystem::current().virtualControls();
-        controls.setAxis("Vertical", 0.5f);
-        controls.setAxis("Horizontal", 0.4f);
-        for (int i = 0; i < 120; ++i) engine.runFrame(kFrame);
+/// The ride tests' track, the bike circling on the street at part throttle.
+class CirclingRide : public RideFixture {
+  public:
+    CirclingRide() {
+        if (!loadError().empty()) return;
+        hold(0.5f, 0.4f);
+        run(2);
     }
-    ~TestTrack() {
-        SaveData::Instance.reset();
-        eng::Paths::setDataDirOverride({});
-        eng::Paths::setContentRoot({});
-    }
-
-    eng::TempDirectory data{"tidejump-bike-bench"};
-    eng::Engine engine;
-    BikeControl* bike = nullptr;
 };
 
 void BM_BikePhysicsStep(benchmark::State& state) {
-    TestTrack track;
-    if (!track.bike) {
-        state.SkipWithError("test track did not load");
+    CirclingRide ride;
+    if (!ride.loadError().empty()) {
+        state.SkipWithError(ride.loadError().c_str());
         return;
     }
-    eng::PhysicsWorld& world = track.engine.system<eng::PhysicsWorld>();
+    eng::PhysicsWorld& world = ride.engine.system<eng::PhysicsWorld>();
     for (auto _ : state) {
-        track.bike->fixedUpdate();
+        ride.bike->fixedUpdate();
         world.fixedStep(eng::TimeState::kFixedStep);
     }
-    state.counters["speed"] = track.bike->speed;
+    state.counters["speed"] = ride.bike->speed;
 }
 BENCHMARK(BM_BikePhysicsStep)->Unit(benchmark::kMicrosecond);
 
 /// Whole headless frames of 1/60 s; "simulated" is simulated seconds per wall second.
 void BM_TestTrackHeadlessFrames(benchmark::State& state) {
-    TestTrack track;
-    if (!track.bike) {
-        state.SkipWithError("test track did not load");
+    CirclingRide ride;
+    if (!ride.loadError().empty()) {
+        state.SkipWithError(ride.loadError().c_str());
         return;
     }
     std::int64_t frames = 0;
     for (auto _ : state) {
-        track.engine.runFrame(kFrame);
+        ride.engine.runFrame(RideFixture::kFrame);
         ++frames;
     }
-    state.counters["simulated"] =
-        benchmark::Counter(static_cast<double>(frames) * kFrame, benchmark::Counter::kIsRate);
+    state.counters["simulated"] = benchmark::Counter(
+        static_cast<double>(frames) * RideFixture::kFrame, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TestTrackHeadlessFrames)->Unit(benchmark::kMicrosecond);
 

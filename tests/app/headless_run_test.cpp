@@ -1,33 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/platform/temp_directory.h"
+#include "tests/app/run_result.h"
 
 namespace {
 
-struct RunResult {
-    int status;
-    std::string output;
-};
-
-/// Runs a shell command and collects its exit status and its output, stderr included.
-RunResult runCommand(const std::string& command) {
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    while (pipe && fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    int status = pipe ? pclose(pipe) : -1;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
-/// Runs the game executable with arguments (no shell quoting needed for our fixed paths).
-RunResult runGame(const std::string& args) {
-    return runCommand(std::string(TIDEJUMP_BINARY) + " " + args);
-}
+using tj::test::runCommand;
+using tj::test::runGame;
+using tj::test::RunResult;
 
 std::string fixture(const std::string& name) {
     return std::string(TIDEJUMP_SOURCE_DIR) + "/tests/fixtures/" + name;

@@ -12,7 +12,7 @@
 #include "game/state/kvx_save_load.h"
 #include "game/track/reset_manager.h"
 #include "game/track/voice_over_controller.h"
-#include "tests/game/bike/ride_fixture.h"
+#include "tests/support/ride_test.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 // Rides on the test track: the bike as a player meets it.
+#include "tests/support/ride_test.h"
+
 #include <sys/wait.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 
 #include "engine/physics/collider.h"
 #include "game/state/kvx_save_load.h"
-#include "tests/game/bike/ride_fixture.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "game/gameplay/game_dialogues.h"
 #include "game/gameplay/game_over.h"
 #include "game/gameplay/level_data.h"
-#include "game/gameplay/player_attributes.h"
+#include "game/gameplay/player__attributes.h"
 #include "game/gameplay/sfx_objects.h"
 #include "game/state/player_attributes.h"
 

@@ -1,7 +1,6 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,33 +23,28 @@
 
 /// The test track loaded in an engine of its own, with the bike ("Player") at the start, its own
 /// data folder and a fresh progress record. Input goes through the virtual controls, time in
-/// headless frames of 1/60 s.
-class RideTest : public ::testing::Test {
-  protected:
+/// headless frames of 1/60 s. Shared by the ride tests and the bike benchmarks.
+class RideFixture {
+  public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    void SetUp() override {
+    RideFixture() {
         eng::Log::setEcho(false);
         eng::Paths::setContentRoot(std::string(TIDEJUMP_SOURCE_DIR) + "/content");
         eng::Paths::setDataDirOverride(data.path());
         SaveData::Instance = std::make_unique<SaveData>();
-        std::string error;
-        auto scene = eng::SceneLoader::loadScene("scenes/test_track.json", "test_track", -1, error);
-        ASSERT_TRUE(scene) << error;
-        engine.activateScene(std::move(scene));
-        eng::GameObject* player = eng::GameObject::find("Player");
-        ASSERT_TRUE(player);
-        bike = player->getComponent<BikeControl>();
-        ASSERT_TRUE(bike);
-        body = player->getComponent<eng::Rigidbody>();
-        ASSERT_TRUE(body);
-        ASSERT_EQ(bike->wheels.size(), 2u);
+        loadError_ = load();
     }
-    void TearDown() override {
+    ~RideFixture() {
         SaveData::Instance.reset();
         eng::Paths::setDataDirOverride({});
         eng::Paths::setContentRoot({});
     }
+    RideFixture(const RideFixture&) = delete;
+    RideFixture& operator=(const RideFixture&) = delete;
+
+    /// Empty when the track and its bike are ready; otherwise what is missing.
+    const std::string& loadError() const { return loadError_; }
 
     eng::VirtualControls& controls() { return eng::InputSystem::current().virtualControls(); }
     /// Holds the two axes (and the hand brake) from now on.
@@ -109,4 +103,24 @@ class RideTest : public ::testing::Test {
     eng::Engine engine;
     BikeControl* bike = nullptr;
     eng::Rigidbody* body = nullptr;
+
+  private:
+    /// Loads and activates the track and finds the bike; what went wrong, or empty.
+    std::string load() {
+        std::string error;
+        auto scene = eng::SceneLoader::loadScene("scenes/test_track.json", "test_track", -1, error);
+        if (!scene) return error;
+        engine.activateScene(std::move(scene));
+        eng::GameObject* player = eng::GameObject::find("Player");
+        if (!player) return "the test track has no Player";
+        bike = player->getComponent<BikeControl>();
+        if (!bike) return "the Player has no BikeControl";
+        body = player->getComponent<eng::Rigidbody>();
+        if (!body) return "the Player has no Rigidbody";
+        if (bike->wheels.size() != 2)
+            return "the bike has " + std::to_string(bike->wheels.size()) + " wheels, not 2";
+        return {};
+    }
+
+    std::string loadError_;
 };
