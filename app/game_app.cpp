@@ -11,7 +11,9 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/input/input_system.h"
+#include "engine/input/null_input_backend.h"
 #include "engine/input/scripted_input.h"
+#include "engine/input/sdl_input_backend.h"
 #include "engine/platform/device.h"
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
@@ -65,10 +67,12 @@ int GameApp::run() {
     // Input first: the interface reads the pointer from it every frame.
     engine.system<eng::InputSystem>();
     eng::Window window;
-    if (options_.headless)
+    if (options_.headless) {
         engine.system<eng::RenderSystem>().setDrawing(false);  // the frame order skips drawing
-    else if (!openWindow(engine, window))
+        eng::InputSystem::current().setBackend(std::make_unique<eng::NullInputBackend>());
+    } else if (!openWindow(engine, window)) {
         return 2;
+    }
     if (!loadInput() || !loadFirstScene(engine)) return closeWindow(engine, window, 2);
     int status = options_.headless ? runHeadless(engine) : runWindowed(engine, window);
     return closeWindow(engine, window, status);
@@ -91,7 +95,11 @@ bool GameApp::openWindow(eng::Engine& engine, eng::Window& window) {
     render.setBackend(std::move(renderer));
     installPhysicsInterpolation(render);
     engine.system<eng::AudioSystem>().useOpenAL();  // before any sound exists
-    eng::InputSystem::current().useSdl();
+    // The window sees its own events first (close, resize, F11), then input takes them.
+    eng::InputSystem::current().setBackend(std::make_unique<eng::SdlInputBackend>(
+        [&window](const eng::SdlInputBackend::EventHandler& onEvent) {
+            window.pollEvents(onEvent);
+        }));
     auto& ui = engine.system<eng::UiSystem>();
     ui.setFollowsInput(true);
     render.addUiPass([&ui](eng::UiPainter& painter) { ui.draw(painter); });
@@ -102,7 +110,10 @@ int GameApp::closeWindow(eng::Engine& engine, eng::Window& window, int status) {
     if (!window.isOpen()) return status;
     // The renderer's graphics objects go before the context they live in.
     engine.system<eng::RenderSystem>().setBackend(std::make_unique<eng::NullRenderBackend>());
-    eng::InputSystem::current().releaseDevices();
+    // The SDL back-end pumps this window's events: it goes before the window.
+    auto& input = eng::InputSystem::current();
+    input.setBackend(std::make_unique<eng::NullInputBackend>());
+    input.releaseDevices();
     window.close();
     return status;
 }
@@ -112,7 +123,7 @@ int GameApp::runWindowed(eng::Engine& engine, eng::Window& window) {
     auto last = start;
     auto& input = eng::InputSystem::current();
     while (!shouldStop(engine)) {
-        window.pollEvents([&](const SDL_Event& event) { input.handleSdlEvent(event); });
+        input.pollDevices();
         if (window.closeRequested()) break;
         auto now = std::chrono::steady_clock::now();
         float frameSeconds = std::chrono::duration<float>(now - last).count();

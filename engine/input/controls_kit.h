@@ -6,7 +6,8 @@
 namespace eng {
 
 /// The on-screen controls kit: the game's controls by name, merged from the keyboard, game
-/// controllers, on-screen widgets and scripted input (see InputSystem for the merge).
+/// controllers, on-screen widgets and scripted input (see InputSystem for the merge). The game
+/// reads its input through this alone.
 ///   axes     "Horizontal" (steering, -1 left .. 1 right), "Vertical" (-1 back .. 1 forward)
 ///   button   "Jump" (Space, a controller's A, or the on-screen button)
 ///   keys     any Key, pressed this frame or held

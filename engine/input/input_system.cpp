@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
-#include "engine/input/sdl_input.h"
+#include "engine/input/null_input_backend.h"
 #include "engine/math/math_helpers.h"
+#include "engine/platform/device.h"
 #include "engine/platform/log.h"
 #include "engine/time/time.h"
 
@@ -19,19 +20,24 @@ std::optional<Key> keyForButton(std::string_view name) {
 }
 }  // namespace
 
-InputSystem::InputSystem() = default;
-InputSystem::~InputSystem() = default;
+InputSystem::InputSystem() : backend_(std::make_unique<NullInputBackend>()) {}
+
+InputSystem::~InputSystem() {
+    if (!handlesDevice_) return;
+    Device::setVibrateHandler({});
+    Device::setScreenSleepHandler({});
+}
 
 InputSystem& InputSystem::current() { return Engine::current().system<InputSystem>(); }
 
-void InputSystem::handleSdlEvent(const SDL_Event& event) {
-    if (!sdl_) sdl_ = std::make_unique<SdlInput>();
-    sdl_->handle(event, *this);
-}
-
-void InputSystem::useSdl() {
-    if (!sdl_) sdl_ = std::make_unique<SdlInput>();
-    sdl_->connect();
+void InputSystem::setBackend(std::unique_ptr<InputBackend> backend) {
+    backend_ = backend ? std::move(backend) : std::make_unique<NullInputBackend>();
+    handlesDevice_ = true;
+    Device::setVibrateHandler([this] { backend_->rumble(); });
+    Device::setScreenSleepHandler(
+        [this](bool allowed) { backend_->setScreenSleepAllowed(allowed); });
+    // A window keeps the screen awake by default; start from what the game asked for.
+    backend_->setScreenSleepAllowed(Device::screenSleepAllowed());
 }
 
 void InputSystem::setKey(Key key, bool held) {

@@ -12,21 +12,18 @@
 #include "engine/core/engine_system.h"
 #include "engine/input/button_state.h"
 #include "engine/input/controller_state.h"
+#include "engine/input/input_backend.h"
 #include "engine/input/key.h"
 #include "engine/input/scripted_input.h"
 #include "engine/input/touch.h"
 #include "engine/input/virtual_controls.h"
 #include "engine/math/vector2.h"
 
-union SDL_Event;
-
 namespace eng {
 
-class SdlInput;
-
 /// Everything the player presses, sampled once per frame. Devices (keyboard, mouse, touch,
-/// controllers) feed it between frames, through handleSdlEvent in a window or directly in
-/// tests; on-screen widgets, scripts and the autopilot feed its virtual controls. At the start
+/// controllers) feed it between frames: from the back-end in a window (pollDevices), directly
+/// in tests; on-screen widgets, scripts and the autopilot feed its virtual controls. At the start
 /// of each frame it applies the due scripted changes and latches what changed since the last
 /// frame, so "pressed this frame" holds for exactly one frame.
 ///
@@ -49,11 +46,13 @@ class InputSystem : public EngineSystem {
     static InputSystem& current();
 
     // Devices.
-    /// Takes one window event (keys, mouse, touch, controllers, focus). Window builds only.
-    void handleSdlEvent(const SDL_Event& event);
-    /// Opens the game controllers and hands the device services over: vibration becomes
-    /// controller rumble, and screen sleep follows Device::setScreenSleepAllowed. Window only.
-    void useSdl();
+    /// Switches to these devices (nullptr: the null back-end), closing the previous ones, and
+    /// hands them the device services: Device::vibrate rumbles through them and screen sleep
+    /// follows Device::setScreenSleepAllowed.
+    void setBackend(std::unique_ptr<InputBackend> backend);
+    /// Takes the device changes since the last call from the back-end (the null back-end until
+    /// setBackend); call between frames.
+    void pollDevices() { backend_->pollEvents(*this); }
     void setKey(Key key, bool held);
     /// Lets go of every key and mouse button (the window lost the focus).
     void releaseDevices();
@@ -129,7 +128,8 @@ class InputSystem : public EngineSystem {
     float keyboardAxisRate_ = 3;
     float keyboardHorizontal_ = 0;
     float keyboardVertical_ = 0;
-    std::unique_ptr<SdlInput> sdl_;
+    std::unique_ptr<InputBackend> backend_;
+    bool handlesDevice_ = false;
     mutable std::set<std::string, std::less<>> warned_;
 };
 

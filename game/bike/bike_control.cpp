@@ -7,7 +7,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/input/input_system.h"
+#include "engine/input/controls_kit.h"
 #include "engine/math/math_helpers.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
@@ -351,11 +351,11 @@ void BikeControl::readInput() {
         steer = 0;
         return;
     }
-    eng::InputSystem& input = eng::InputSystem::current();
-    steer = MoveTowards(steer, input.axis("Horizontal"), 0.1f);
-    accel = input.axis("Vertical");
-    brake = input.button("Jump");
-    shift = input.key(eng::Key::LeftShift) || input.key(eng::Key::RightShift);
+    steer = MoveTowards(steer, eng::ControlsKit::getAxis("Horizontal"), 0.1f);
+    accel = eng::ControlsKit::getAxis("Vertical");
+    brake = eng::ControlsKit::getButton("Jump");
+    shift = eng::ControlsKit::getKey(eng::Key::LeftShift) ||
+            eng::ControlsKit::getKey(eng::Key::RightShift);
 }
 
 void BikeControl::updateBrakeLights() {
@@ -607,9 +607,8 @@ void BikeControl::update() {
     if (wheels.size() != 2 || !myRigidbody) return;
     if (activeControl) {
         if (!bikeSetting.automaticGear) {
-            eng::InputSystem& input = eng::InputSystem::current();
-            if (input.keyDown(eng::Key::PageUp)) ShiftUp();
-            if (input.keyDown(eng::Key::PageDown)) ShiftDown();
+            if (eng::ControlsKit::getKeyDown(eng::Key::PageUp)) ShiftUp();
+            if (eng::ControlsKit::getKeyDown(eng::Key::PageDown)) ShiftDown();
         }
         AutoResetBike();
     }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
-#include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/log.h"
 
@@ -94,7 +93,7 @@ TEST_F(ControlsTest, TapBetweenFramesIsStillPressedThisFrame) {
     input.setKey(Key::G, false);
     frame();
     EXPECT_TRUE(ControlsKit::getKeyDown(Key::G));
-    EXPECT_TRUE(Input::getKeyDown(Key::G));
+    EXPECT_TRUE(input.keyboardKey(Key::G).pressedThisFrame());
     EXPECT_FALSE(ControlsKit::getKey(Key::G));
 }
 
@@ -162,7 +161,8 @@ TEST_F(ControlsTest, ControllerDrivesAxesAndStandsInForGameKeys) {
     EXPECT_EQ(ControlsKit::getAxis("Horizontal"), 1);
     EXPECT_TRUE(ControlsKit::getKeyDown(Key::PageUp));
     EXPECT_TRUE(ControlsKit::getKey(Key::LeftShift));
-    EXPECT_FALSE(Input::getKey(Key::LeftShift));  // the keyboard alone knows nothing of it
+    EXPECT_FALSE(
+        input.keyboardKey(Key::LeftShift).held());  // the keyboard alone knows nothing of it
     pad.setAxis(ControllerAxis::TriggerRight, 0);
     pad.setAxis(ControllerAxis::TriggerLeft, 1);
     EXPECT_EQ(ControlsKit::getAxis("Vertical"), -1);
@@ -188,22 +188,22 @@ TEST_F(ControlsTest, FocusLossLetsGoOfEveryKey) {
     input.releaseDevices();
     frame();
     EXPECT_FALSE(ControlsKit::getKey(Key::UpArrow));
-    EXPECT_FALSE(Input::getMouseButton(0));
-    EXPECT_TRUE(Input::getMouseButtonUp(0));
+    EXPECT_FALSE(input.mouseButton(0).held());
+    EXPECT_TRUE(input.mouseButton(0).releasedThisFrame());
 }
 
 TEST_F(ControlsTest, QuickTapShowsBeganThenEnded) {
     input.touchBegan(7, {100, 200});
     input.touchEnded(7, {102, 201});
     frame();
-    ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_EQ(Input::touches()[0].phase, TouchPhase::Began);
+    ASSERT_EQ(input.touches().size(), 1u);
+    EXPECT_EQ(input.touches()[0].phase, TouchPhase::Began);
     frame();
-    ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_EQ(Input::touches()[0].phase, TouchPhase::Ended);
-    EXPECT_EQ(Input::touches()[0].position, Vector2(102, 201));
+    ASSERT_EQ(input.touches().size(), 1u);
+    EXPECT_EQ(input.touches()[0].phase, TouchPhase::Ended);
+    EXPECT_EQ(input.touches()[0].position, Vector2(102, 201));
     frame();
-    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_TRUE(input.touches().empty());
 }
 
 TEST_F(ControlsTest, HeldTouchMovesAndStaysStationary) {
@@ -211,10 +211,10 @@ TEST_F(ControlsTest, HeldTouchMovesAndStaysStationary) {
     frame();
     input.touchMoved(1, {20, 10});
     frame();
-    EXPECT_EQ(Input::touches().at(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(input.touches().at(0).phase, TouchPhase::Moved);
     frame();
-    EXPECT_EQ(Input::touches().at(0).phase, TouchPhase::Stationary);
-    EXPECT_EQ(Input::touches().at(0).position, Vector2(20, 10));
+    EXPECT_EQ(input.touches().at(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(input.touches().at(0).position, Vector2(20, 10));
 }
 
 TEST_F(ControlsTest, TheEngineSamplesInputOncePerFrame) {

@@ -1,11 +1,10 @@
-#include "engine/input/sdl_input.h"
+#include "engine/input/sdl_input_backend.h"
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 
 #include "engine/input/input_system.h"
-#include "engine/platform/device.h"
 #include "engine/platform/log.h"
 
 namespace eng {
@@ -55,15 +54,25 @@ float axisValue(SDL_GameControllerAxis axis, Sint16 raw) {
 
 }  // namespace
 
-SdlInput::~SdlInput() {
-    if (connected_) {
-        Device::setVibrateHandler({});
-        Device::setScreenSleepHandler({});
+SdlInputBackend::SdlInputBackend(EventPump pump) : pump_(std::move(pump)) {
+    controllersStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!controllersStarted_) {
+        Log::warning(std::string("Game controllers are unavailable: ") + SDL_GetError());
+        return;
     }
-    for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) openController(i);
 }
 
-std::optional<Key> SdlInput::keyFor(SDL_Keycode code) {
+SdlInputBackend::~SdlInputBackend() {
+    for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+    if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void SdlInputBackend::pollEvents(InputSystem& input) {
+    if (pump_) pump_([&](const SDL_Event& event) { handle(event, input); });
+}
+
+std::optional<Key> SdlInputBackend::keyFor(SDL_Keycode code) {
     if (code >= SDLK_a && code <= SDLK_z)
         return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
     if (code >= SDLK_0 && code <= SDLK_9)
@@ -75,7 +84,7 @@ std::optional<Key> SdlInput::keyFor(SDL_Keycode code) {
     return std::nullopt;
 }
 
-void SdlInput::handle(const SDL_Event& event, InputSystem& input) {
+void SdlInputBackend::handle(const SDL_Event& event, InputSystem& input) {
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -130,7 +139,8 @@ void SdlInput::handle(const SDL_Event& event, InputSystem& input) {
     }
 }
 
-void SdlInput::handleFinger(const SDL_TouchFingerEvent& finger, Uint32 type, InputSystem& input) {
+void SdlInputBackend::handleFinger(const SDL_TouchFingerEvent& finger, Uint32 type,
+                                   InputSystem& input) {
     int width = windowWidth_, height = windowHeight_;
     if (SDL_Window* window = SDL_GetWindowFromID(finger.windowID))
         SDL_GetWindowSize(window, &width, &height);
@@ -144,7 +154,7 @@ void SdlInput::handleFinger(const SDL_TouchFingerEvent& finger, Uint32 type, Inp
         input.touchEnded(id, pixels);
 }
 
-void SdlInput::handleWindow(const SDL_WindowEvent& window, InputSystem& input) {
+void SdlInputBackend::handleWindow(const SDL_WindowEvent& window, InputSystem& input) {
     if (window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         // Key releases that happen elsewhere never reach us; without this a key would stick.
         input.releaseDevices();
@@ -154,7 +164,7 @@ void SdlInput::handleWindow(const SDL_WindowEvent& window, InputSystem& input) {
     }
 }
 
-void SdlInput::openController(int deviceIndex) {
+void SdlInputBackend::openController(int deviceIndex) {
     if (!SDL_IsGameController(deviceIndex)) return;
     SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
     if (controllers_.contains(id)) return;
@@ -168,7 +178,7 @@ void SdlInput::openController(int deviceIndex) {
     Log::info(std::string("Game controller connected: ") + (name ? name : "unnamed"));
 }
 
-void SdlInput::closeController(SDL_JoystickID id, InputSystem& input) {
+void SdlInputBackend::closeController(SDL_JoystickID id, InputSystem& input) {
     if (auto it = controllers_.find(id); it != controllers_.end()) {
         SDL_GameControllerClose(it->second);
         controllers_.erase(it);
@@ -176,24 +186,13 @@ void SdlInput::closeController(SDL_JoystickID id, InputSystem& input) {
     input.removeController(id);
 }
 
-void SdlInput::connect() {
-    if (connected_) return;
-    connected_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        Log::warning(std::string("Game controllers are unavailable: ") + SDL_GetError());
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) openController(i);
-    Device::setVibrateHandler([this] { rumble(); });
-    auto applySleep = [](bool allowed) {
-        allowed ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver();
-    };
-    Device::setScreenSleepHandler(applySleep);
-    // The window keeps the screen awake by default; start from what the game asked for.
-    applySleep(Device::screenSleepAllowed());
-}
-
-void SdlInput::rumble() {
+void SdlInputBackend::rumble() {
     for (auto& [id, controller] : controllers_)
         SDL_GameControllerRumble(controller, kRumbleStrength, kRumbleStrength, kRumbleMilliseconds);
+}
+
+void SdlInputBackend::setScreenSleepAllowed(bool allowed) {
+    allowed ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver();
 }
 
 }  // namespace eng
