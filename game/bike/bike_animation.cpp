@@ -150,7 +150,7 @@ void BikeAnimation::updateAnimatorParameters(float dt) {
         groundedTime = math::MoveTowards(groundedTime, 0, dt * 10);
         if (groundedTime == 0) grounded = false;
     }
-    speed = bike.currentGear <= 0 && bike.Backward ? -bike.speed : bike.speed;
+    speed = bike.gearbox.currentGear <= 0 && bike.drivetrain.Backward ? -bike.speed : bike.speed;
     animator->setFloat("speed", speed);
     animator->setFloat("right", steer);
     animator->setBool("grounded", grounded);
