@@ -28,7 +28,6 @@
 #include "game/bike/bike_gearbox.h"
 #include "game/bike/bike_power_shift.h"
 #include "game/bike/wheel_skidmarks.h"
-#include "game/state/game_manager.h"
 #include "game/state/kvx_save_load.h"
 #include "game/state/save_data.h"
 #include "game/track/reset_manager.h"
@@ -678,11 +677,10 @@ void BikeControl::collectStar(eng::GameObject& star) {
     if (StarCollected) StarCollected->setActive(true);
     invoke("HideStar", 4, [this] { HideStar(); });
     if (!SaveData::Instance) {
-        // A scene without a scene controller (a test track) still keeps the player's coins.
-        eng::Log::warning("BikeControl: no progress record yet; loading it for the star");
-        SaveData::Instance = std::make_unique<SaveData>();
-        KVX_SaveLoad::LoadProgress();
-        GameManager::Instance().Initialized = true;
+        // Starting the run is the scene controller's job, not the bike's.
+        eng::Log::error("BikeControl: a star was collected before the run started; its " +
+                        std::to_string(kCoinsPerStar) + " coins are not credited");
+        return;
     }
     SaveData::Instance->Coins += kCoinsPerStar;
     KVX_SaveLoad::SaveProgress();

@@ -1,6 +1,7 @@
 // The bike controller as a component: its creation setup and what one physics step, one frame
 // or one trigger does to it.
 #include <cmath>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/serialize/json_field_reader.h"
 #include "engine/serialize/scene_loader.h"
+#include "game/state/game_manager.h"
 #include "game/state/kvx_save_load.h"
 #include "game/track/reset_manager.h"
 #include "game/track/voice_over_controller.h"
@@ -353,11 +355,24 @@ TEST_F(BikeControlTest, TwoStarsTwoSecondsApartPayTwiceAndTheNoticeHidesFourSeco
     EXPECT_EQ(SaveData::Instance->Coins, 700);
 }
 
-TEST_F(BikeControlTest, StarWithoutAProgressRecordLoadsOneInsteadOfFailing) {
+TEST_F(BikeControlTest, StarBeforeTheRunStartsIsCollectedButPaysNothingAndStartsNothing) {
     SaveData::Instance.reset();
-    bike->onTriggerEnter(*eng::GameObject::find("Star1")->getComponent<eng::Collider>());
-    ASSERT_TRUE(SaveData::Instance);
-    EXPECT_EQ(SaveData::Instance->Coins, 300);
+    GameManager& game = GameManager::Instance();
+    game.Initialized = false;
+    eng::LogCapture log;
+    auto* star1 = eng::GameObject::find("Star1");
+    bike->onTriggerEnter(*star1->getComponent<eng::Collider>());
+    EXPECT_FALSE(star1->activeSelf());
+    EXPECT_TRUE(bike->StarCollected->activeSelf());
+    EXPECT_FALSE(SaveData::Instance) << "the bike does not start the run";
+    EXPECT_FALSE(game.Initialized);
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "SavedGame.json")) << "nothing saved";
+    EXPECT_TRUE(log.contains("before the run started", eng::LogLevel::Error));
+
+    game.StartRun();
+    bike->onTriggerEnter(*eng::GameObject::find("Star2")->getComponent<eng::Collider>());
+    EXPECT_EQ(SaveData::Instance->Coins, 300) << "a star of a started run pays";
+    game.Initialized = false;
 }
 
 TEST_F(BikeControlTest, RotatorAnimatorIsSlowed) {
