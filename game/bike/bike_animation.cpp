@@ -14,6 +14,7 @@
 #include "engine/serialize/fields.h"
 #include "engine/time/time.h"
 #include "game/bike/bike_control.h"
+#include "game/state/game_keys.h"
 
 using eng::AvatarIKGoal;
 using eng::Vector3;
@@ -151,9 +152,9 @@ void BikeAnimation::updateAnimatorParameters(float dt) {
         if (groundedTime == 0) grounded = false;
     }
     speed = bike.gearbox.currentGear <= 0 && bike.drivetrain.Backward ? -bike.speed : bike.speed;
-    animator->setFloat("speed", speed);
-    animator->setFloat("right", steer);
-    animator->setBool("grounded", grounded);
+    animator->setFloat(AnimatorParameters::Speed, speed);
+    animator->setFloat(AnimatorParameters::Right, steer);
+    animator->setBool(AnimatorParameters::Grounded, grounded);
 }
 
 namespace {

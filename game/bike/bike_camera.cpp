@@ -24,6 +24,7 @@
 #include "engine/ui/text.h"
 #include "game/bike/bike_control.h"
 #include "game/bike/police_lights.h"
+#include "game/state/game_keys.h"
 
 using eng::Quaternion;
 using eng::Vector3;
@@ -73,7 +74,8 @@ void BikeCamera::reflect(eng::FieldVisitor& v) {
 }
 
 void BikeCamera::awake() {
-    if (auto* player = eng::GameObject::find("Player")) target = &player->transform();
+    if (auto* player = eng::GameObject::find(SceneObjectNames::Player))
+        target = &player->transform();
 }
 
 void BikeCamera::start() {

@@ -28,6 +28,7 @@
 #include "game/bike/bike_gearbox.h"
 #include "game/bike/bike_power_shift.h"
 #include "game/bike/wheel_skidmarks.h"
+#include "game/state/game_keys.h"
 #include "game/state/kvx_save_load.h"
 #include "game/state/save_data.h"
 #include "game/track/reset_manager.h"
@@ -221,7 +222,8 @@ void BikeControl::awake() {
 BikeControl::WheelComponent BikeControl::SetWheelComponent(eng::Transform& wheel,
                                                            eng::Transform& axle, bool drive,
                                                            float maxSteer, float /*pos_y*/) {
-    eng::GameObject& holder = eng::GameObject::create(wheel.gameObject().name() + "WheelCollider");
+    eng::GameObject& holder = eng::GameObject::create(
+        wheel.gameObject().name() + std::string(SceneObjectNames::WheelColliderSuffix));
     holder.transform().setParent(&transform());
     holder.transform().setPosition(wheel.position());
     holder.transform().setEulerAngles(transform().eulerAngles());
@@ -347,9 +349,9 @@ void BikeControl::readInput() {
         return;
     }
     eng::InputSystem& input = eng::InputSystem::current();
-    steer = MoveTowards(steer, input.axis("Horizontal"), 0.1f);
-    accel = input.axis("Vertical");
-    brake = input.button("Jump");
+    steer = MoveTowards(steer, input.axis(ControlNames::Horizontal), 0.1f);
+    accel = input.axis(ControlNames::Vertical);
+    brake = input.button(ControlNames::Jump);
     shift = input.key(eng::Key::LeftShift) || input.key(eng::Key::RightShift);
 }
 
@@ -478,7 +480,7 @@ void BikeControl::surfaceEffects(std::size_t index, WheelComponent& w, const eng
         eng::GameObject* effect = bikeParticles.brakeParticlePrefab->instantiate(
             w.wheel->position(), Quaternion::identity(), &transform());
         if (!effect) return;
-        effect->setName("WheelParticle");
+        effect->setName(std::string(SceneObjectNames::WheelParticle));
         Particle[index] = effect;
         WheelCache& created = caches_[index];
         created.effect = effect;
@@ -642,15 +644,15 @@ void BikeControl::onEnable() {
 }
 
 void BikeControl::FirstResetPosition() {
-    ResetPosition = eng::GameObject::find("FirstPosition");
+    ResetPosition = eng::GameObject::find(SceneObjectNames::FirstPosition);
     if (!ResetPosition) invoke("FirstResetPosition", 2, [this] { FirstResetPosition(); });
 }
 
 void BikeControl::onTriggerEnter(eng::Collider& other) {
     eng::GameObject& o = other.gameObject();
-    if (o.compareTag("ResetObj")) reachCheckpoint(o);
-    if (o.name() == "Rotator") slowRotator(o);
-    if (o.compareTag("Star")) collectStar(o);
+    if (o.compareTag(SceneTags::ResetObj)) reachCheckpoint(o);
+    if (o.name() == SceneObjectNames::Rotator) slowRotator(o);
+    if (o.compareTag(SceneTags::Star)) collectStar(o);
 }
 
 void BikeControl::reachCheckpoint(eng::GameObject& checkpoint) {
@@ -659,7 +661,7 @@ void BikeControl::reachCheckpoint(eng::GameObject& checkpoint) {
         CheckPointParticles->instantiate(checkpoint.transform().position(), Quaternion::identity());
     checkpoint.setActive(false);
     ResetPosition = &checkpoint;
-    eng::GameObject* manager = eng::GameObject::find("GameManager");
+    eng::GameObject* manager = eng::GameObject::find(SceneObjectNames::GameManager);
     if (ResetManager* resets = manager ? manager->getComponent<ResetManager>() : nullptr)
         resets->ShowCheckPointText();
     eng::Device::vibrate();

@@ -18,6 +18,7 @@
 #include "game/bike/bike_engine_sound.h"
 #include "game/bike/bike_gearbox.h"
 #include "game/bike/bike_power_shift.h"
+#include "game/state/game_keys.h"
 
 namespace eng {
 class AudioSource;
@@ -98,7 +99,7 @@ class BikeControl : public eng::Component {
     };
     /// One surface kind, matched by the tag of the ground collider.
     struct HitGround {
-        std::string tag = "street";
+        std::string tag{SceneTags::Street};
         /// Riding on this surface at speed raises the rolling dust effect.
         bool grounded = false;
         eng::AssetRef<eng::AudioClip> brakeSound;
