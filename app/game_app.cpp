@@ -179,6 +179,9 @@ void GameApp::handOverChoice() {
 
 bool GameApp::loadFirstScene(eng::Engine& engine) {
     handOverChoice();
+    // Whichever scene controller comes first starts the run. Until the scenes have their
+    // controllers, the app starts it for them.
+    GameManager::Instance().StartRun();
     bool haveList = eng::Resources::exists("build_list.json") && eng::SceneManager::loadBuildList();
     std::string start = options_.scene;
     bool gameplayChoice = options_.level || options_.bike || options_.freeRide;

@@ -25,7 +25,7 @@ nlohmann::json player() {
     p["active"] = g->activeInHierarchy();
     if (auto* bike = g->getComponent<BikeControl>()) {
         p["speed"] = bike->speed;
-        p["gear"] = bike->currentGear;
+        p["gear"] = bike->gearbox.currentGear;
         p["crash"] = bike->crash;
     }
     return p;

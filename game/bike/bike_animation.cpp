@@ -14,6 +14,7 @@
 #include "engine/serialize/fields.h"
 #include "engine/time/time.h"
 #include "game/bike/bike_control.h"
+#include "game/state/game_keys.h"
 
 using eng::AvatarIKGoal;
 using eng::Vector3;
@@ -150,10 +151,10 @@ void BikeAnimation::updateAnimatorParameters(float dt) {
         groundedTime = math::MoveTowards(groundedTime, 0, dt * 10);
         if (groundedTime == 0) grounded = false;
     }
-    speed = bike.currentGear <= 0 && bike.Backward ? -bike.speed : bike.speed;
-    animator->setFloat("speed", speed);
-    animator->setFloat("right", steer);
-    animator->setBool("grounded", grounded);
+    speed = bike.gearbox.currentGear <= 0 && bike.drivetrain.Backward ? -bike.speed : bike.speed;
+    animator->setFloat(AnimatorParameters::Speed, speed);
+    animator->setFloat(AnimatorParameters::Right, steer);
+    animator->setBool(AnimatorParameters::Grounded, grounded);
 }
 
 namespace {

@@ -1,4 +1,20 @@
 #pragma once
+#include "engine/math/quaternion.h"
+
+/// The body attitude's state, degrees.
+struct AttitudeState {
+    /// Smoothed handlebar angle.
+    float steer2 = 0;
+    /// Visual lean angle.
+    float MotorRotation = 0;
+    /// 0 upright, 180 upside down.
+    float flipRotate = 0;
+    /// Wheelie angle.
+    float Wheelie = 0;
+    /// Last body rotation and last roll correction.
+    eng::Quaternion deltaRotation1{0, 0, 0, 0};
+    eng::Quaternion deltaRotation2{0, 0, 0, 0};
+};
 
 /// The look of riding, frame by frame: handlebar angle, body lean, wheelie and the flip state,
 /// and when a bike counts as tipped over. Angles are degrees, dt the frame time in seconds.

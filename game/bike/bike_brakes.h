@@ -1,5 +1,13 @@
 #pragma once
 
+/// The brakes' state.
+struct BrakeState {
+    /// Rear tyre slip factor; the rear friction stiffness is stiffness / slip.
+    float slip = 0;
+    /// Held wheel spin angle while braking, degrees.
+    float w_rotate = 0;
+};
+
 /// What a wheel's brakes do this step.
 enum class BrakeMode {
     /// Hand brake with throttle or none, front wheel: its brake torque stays as it was.

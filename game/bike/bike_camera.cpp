@@ -24,6 +24,7 @@
 #include "engine/ui/text.h"
 #include "game/bike/bike_control.h"
 #include "game/bike/police_lights.h"
+#include "game/state/game_keys.h"
 
 using eng::Quaternion;
 using eng::Vector3;
@@ -73,7 +74,8 @@ void BikeCamera::reflect(eng::FieldVisitor& v) {
 }
 
 void BikeCamera::awake() {
-    if (auto* player = eng::GameObject::find("Player")) target = &player->transform();
+    if (auto* player = eng::GameObject::find(SceneObjectNames::Player))
+        target = &player->transform();
 }
 
 void BikeCamera::start() {
@@ -140,18 +142,19 @@ float BikeCamera::AdjustLineOfSight(Vector3 origin, Vector3 direction) {
 void BikeCamera::ShowBikeUI() {
     if (!bikeScript) return;
     const BikeControl& bike = *bikeScript;
-    gearst = bike.currentGear;
+    gearst = bike.gearbox.currentGear;
     if (BikeUI.speedText) {
         // A speed that is not a number shows as 0 rather than as whatever the cast makes of it.
         float speed = std::isfinite(bike.speed) ? bike.speed : 0.0f;
         BikeUI.speedText->text = std::to_string(static_cast<long long>(speed));
     }
     showGear();
-    thisAngle = math::Clamp(bike.motorRPM / 20 - 175, -180.0f, 90.0f);
+    thisAngle = math::Clamp(bike.drivetrain.motorRPM / 20 - 175, -180.0f, 90.0f);
     if (BikeUI.tachometerNeedle)
         BikeUI.tachometerNeedle->transform().setRotation(Quaternion::Euler(0, 0, -thisAngle));
     if (BikeUI.barShiftGUI)
-        BikeUI.barShiftGUI->transform().setLocalScale(Vector3(bike.powerShift / 100, 1, 1));
+        BikeUI.barShiftGUI->transform().setLocalScale(
+            Vector3(bike.powerShiftGauge.powerShift / 100, 1, 1));
 }
 
 void BikeCamera::showGear() {
@@ -170,7 +173,7 @@ void BikeCamera::showGear() {
             show(red, "R");
         else
             show(white, "N");
-    } else if (bike.NeutralGear) {
+    } else if (bike.gearbox.NeutralGear) {
         show(white, "N");
     } else if (gearst == 0) {
         show(red, "R");

@@ -28,7 +28,7 @@
 #include "game/bike/bike_gearbox.h"
 #include "game/bike/bike_power_shift.h"
 #include "game/bike/wheel_skidmarks.h"
-#include "game/state/game_manager.h"
+#include "game/state/game_keys.h"
 #include "game/state/kvx_save_load.h"
 #include "game/state/save_data.h"
 #include "game/track/reset_manager.h"
@@ -139,6 +139,7 @@ void BikeControl::BikeSetting::reflect(eng::FieldVisitor& v) {
 BikeControl::BikeControl() = default;
 BikeControl::~BikeControl() = default;
 
+// The fields of the module records go under the names scene files know.
 void BikeControl::reflect(eng::FieldVisitor& v) {
     TJ_FIELD(v, controlMode);
     TJ_FIELD(v, activeControl);
@@ -152,33 +153,33 @@ void BikeControl::reflect(eng::FieldVisitor& v) {
     TJ_FIELD(v, NosSound);
     TJ_FIELD(v, bikeSetting);
     TJ_FIELD(v, grounded);
-    TJ_FIELD(v, MotorRotation);
+    eng::field(v, "MotorRotation", attitude.MotorRotation);
     TJ_FIELD(v, crash);
     TJ_FIELD(v, steer);
     TJ_FIELD(v, brake);
-    TJ_FIELD(v, slip);
-    TJ_FIELD(v, Backward);
-    TJ_FIELD(v, steer2);
+    eng::field(v, "slip", brakes.slip);
+    eng::field(v, "Backward", drivetrain.Backward);
+    eng::field(v, "steer2", attitude.steer2);
     TJ_FIELD(v, accel);
-    TJ_FIELD(v, shifmotor);
-    TJ_FIELD(v, curTorque);
-    TJ_FIELD(v, powerShift);
+    eng::field(v, "shifmotor", powerShiftGauge.shifmotor);
+    eng::field(v, "curTorque", drivetrain.curTorque);
+    eng::field(v, "powerShift", powerShiftGauge.powerShift);
     TJ_FIELD(v, shift);
-    TJ_FIELD(v, flipRotate);
+    eng::field(v, "flipRotate", attitude.flipRotate);
     TJ_FIELD(v, speed);
     TJ_FIELD(v, efficiencyTable);
     TJ_FIELD(v, efficiencyTableStep);
-    TJ_FIELD(v, shiftDelay);
-    TJ_FIELD(v, Pitch);
-    TJ_FIELD(v, PitchDelay);
-    TJ_FIELD(v, shiftTime);
-    TJ_FIELD(v, currentGear);
-    TJ_FIELD(v, NeutralGear);
-    TJ_FIELD(v, motorRPM);
-    TJ_FIELD(v, wantedRPM);
-    TJ_FIELD(v, w_rotate);
-    TJ_FIELD(v, shifting);
-    TJ_FIELD(v, Wheelie);
+    eng::field(v, "shiftDelay", gearbox.shiftDelay);
+    eng::field(v, "Pitch", enginePitch.Pitch);
+    eng::field(v, "PitchDelay", enginePitch.PitchDelay);
+    eng::field(v, "shiftTime", gearbox.shiftTime);
+    eng::field(v, "currentGear", gearbox.currentGear);
+    eng::field(v, "NeutralGear", gearbox.NeutralGear);
+    eng::field(v, "motorRPM", drivetrain.motorRPM);
+    eng::field(v, "wantedRPM", drivetrain.wantedRPM);
+    eng::field(v, "w_rotate", brakes.w_rotate);
+    eng::field(v, "shifting", powerShiftGauge.shifting);
+    eng::field(v, "Wheelie", attitude.Wheelie);
     TJ_FIELD(v, resetTime);
     TJ_FIELD(v, ResetPosition);
     TJ_FIELD(v, CheckPointParticles);
@@ -195,7 +196,7 @@ void BikeControl::reflect(eng::FieldVisitor& v) {
 
 void BikeControl::awake() {
     StopBoost = false;
-    if (bikeSetting.automaticGear) NeutralGear = false;
+    if (bikeSetting.automaticGear) gearbox.NeutralGear = false;
     myRigidbody = getComponent<eng::Rigidbody>();
     if (bikeSetting.bikeSteer) SteerRotation = bikeSetting.bikeSteer->localRotation();
     if (Particle.size() < 4) Particle.resize(4);
@@ -221,7 +222,8 @@ void BikeControl::awake() {
 BikeControl::WheelComponent BikeControl::SetWheelComponent(eng::Transform& wheel,
                                                            eng::Transform& axle, bool drive,
                                                            float maxSteer, float /*pos_y*/) {
-    eng::GameObject& holder = eng::GameObject::create(wheel.gameObject().name() + "WheelCollider");
+    eng::GameObject& holder = eng::GameObject::create(
+        wheel.gameObject().name() + std::string(SceneObjectNames::WheelColliderSuffix));
     holder.transform().setParent(&transform());
     holder.transform().setPosition(wheel.position());
     holder.transform().setEulerAngles(transform().eulerAngles());
@@ -268,33 +270,27 @@ void BikeControl::setupWheelColliders() {
 
 void BikeControl::ShiftUp() {
     int gearCount = static_cast<int>(bikeSetting.gears.size());
-    changeGear([&](GearboxState& s, float now) {
-        return BikeGearbox::shiftUp(s, gearCount, bikeSetting.automaticGear, now);
-    });
+    if (BikeGearbox::shiftUp(gearbox, gearCount, bikeSetting.automaticGear,
+                             eng::Time::timeSinceLevelLoad()))
+        playGearChange();
 }
 
 void BikeControl::ShiftDown() {
-    changeGear([&](GearboxState& s, float now) {
-        return BikeGearbox::shiftDown(s, bikeSetting.automaticGear, now);
-    });
+    if (BikeGearbox::shiftDown(gearbox, bikeSetting.automaticGear, eng::Time::timeSinceLevelLoad()))
+        playGearChange();
 }
 
-void BikeControl::changeGear(const std::function<bool(GearboxState&, float)>& change) {
-    GearboxState s{currentGear, NeutralGear, shiftDelay, shiftTime};
-    if (!change(s, eng::Time::timeSinceLevelLoad())) return;
+void BikeControl::playGearChange() {
     if (bikeSounds.switchGear) bikeSounds.switchGear->play();
-    currentGear = s.currentGear;
-    NeutralGear = s.NeutralGear;
-    shiftDelay = s.shiftDelay;
-    shiftTime = s.shiftTime;
 }
 
 // ---- Physics step --------------------------------------------------------------------------
 
 float BikeControl::gearRatio() const {
     const auto& gears = bikeSetting.gears;
-    if (currentGear < 0 || currentGear >= static_cast<int>(gears.size())) return 0;
-    return gears[static_cast<std::size_t>(currentGear)];
+    const int gear = gearbox.currentGear;
+    if (gear < 0 || gear >= static_cast<int>(gears.size())) return 0;
+    return gears[static_cast<std::size_t>(gear)];
 }
 
 void BikeControl::fixedUpdate() {
@@ -314,8 +310,9 @@ void BikeControl::fixedUpdate() {
     updateBrakeLights();
     if (bikeSetting.automaticGear) runAutomaticGears();
     float reverseRatio = bikeSetting.gears.empty() ? 0 : bikeSetting.gears.front();
-    accel = BikeDrivetrain::reverseThrottle(accel, speed, currentGear, reverseRatio, Backward);
-    wantedRPM = BikeDrivetrain::targetRPM(wantedRPM, accel);
+    accel = BikeDrivetrain::reverseThrottle(accel, speed, gearbox.currentGear, reverseRatio,
+                                            drivetrain.Backward);
+    drivetrain.wantedRPM = BikeDrivetrain::targetRPM(drivetrain.wantedRPM, accel);
     boostStep();
     wheelPass(dt);
     driveWheels();
@@ -351,9 +348,9 @@ void BikeControl::readInput() {
         steer = 0;
         return;
     }
-    steer = MoveTowards(steer, eng::ControlsKit::getAxis("Horizontal"), 0.1f);
-    accel = eng::ControlsKit::getAxis("Vertical");
-    brake = eng::ControlsKit::getButton("Jump");
+    steer = MoveTowards(steer, eng::ControlsKit::getAxis(ControlNames::Horizontal), 0.1f);
+    accel = eng::ControlsKit::getAxis(ControlNames::Vertical);
+    brake = eng::ControlsKit::getButton(ControlNames::Jump);
     shift = eng::ControlsKit::getKey(eng::Key::LeftShift) ||
             eng::ControlsKit::getKey(eng::Key::RightShift);
 }
@@ -365,9 +362,9 @@ void BikeControl::updateBrakeLights() {
 }
 
 void BikeControl::runAutomaticGears() {
-    GearAction action =
-        BikeDrivetrain::automaticGearAction(currentGear, accel, speed, motorRPM, brake,
-                                            bikeSetting.shiftUpRPM, bikeSetting.shiftDownRPM);
+    GearAction action = BikeDrivetrain::automaticGearAction(
+        gearbox.currentGear, accel, speed, drivetrain.motorRPM, brake, bikeSetting.shiftUpRPM,
+        bikeSetting.shiftDownRPM);
     if (action == GearAction::Up) ShiftUp();
     if (action == GearAction::Down) ShiftDown();
 }
@@ -386,8 +383,8 @@ void BikeControl::boostStep() {
 }
 
 void BikeControl::wheelPass(float dt) {
-    rpmSampleSum_ = 0;
-    rpmSampleCount_ = 0;
+    drivetrain.rpmSampleSum = 0;
+    drivetrain.rpmSampleCount = 0;
     for (std::size_t i = 0; i < wheels.size(); ++i) stepWheel(i, dt);
 }
 
@@ -397,9 +394,9 @@ void BikeControl::stepWheel(std::size_t index, float dt) {
     eng::WheelCollider& c = *w.collider;
 
     if (w.drive) {
-        rpmSampleSum_ += BikeDrivetrain::rpmSample(NeutralGear, brake, currentGear, accel,
-                                                   bikeSetting.idleRPM, c.rpm());
-        ++rpmSampleCount_;
+        drivetrain.rpmSampleSum += BikeDrivetrain::rpmSample(
+            gearbox.NeutralGear, brake, gearbox.currentGear, accel, bikeSetting.idleRPM, c.rpm());
+        ++drivetrain.rpmSampleCount;
     }
     // A crashed bike tumbles on solid wheels instead of wheel colliders.
     c.setEnabled(!crash);
@@ -407,7 +404,7 @@ void BikeControl::stepWheel(std::size_t index, float dt) {
 
     applyBrakes(w, c, index == kFront);
     if (index == kRear) {
-        float stiffness = BikeBrakes::rearStiffness(bikeSetting.stiffness, slip);
+        float stiffness = BikeBrakes::rearStiffness(bikeSetting.stiffness, brakes.slip);
         c.forwardFriction.stiffness = stiffness;
         c.sidewaysFriction.stiffness = stiffness;
     }
@@ -424,29 +421,25 @@ void BikeControl::applyBrakes(WheelComponent& w, eng::WheelCollider& c, bool fro
         case BrakeMode::Keep:
             return;
         case BrakeMode::Braking:
-            slip = BikeBrakes::brakingSlip(slip, accel, bikeSetting.slipBrake, speed);
-            wantedRPM = 0;
+            brakes.slip = BikeBrakes::brakingSlip(brakes.slip, accel, bikeSetting.slipBrake, speed);
+            drivetrain.wantedRPM = 0;
             c.brakeTorque = BikeBrakes::brakingTorque(bikeSetting.brakePower);
-            w.rotation = w_rotate;
+            w.rotation = brakes.w_rotate;
             myRigidbody->setDrag(1);
             return;
         case BrakeMode::Rolling:
             c.brakeTorque = BikeBrakes::rollingBrakeTorque(accel);
-            slip = BikeBrakes::rollingSlip(slip);
-            w_rotate = w.rotation;
+            brakes.slip = BikeBrakes::rollingSlip(brakes.slip);
+            brakes.w_rotate = w.rotation;
             myRigidbody->setDrag(0);
             return;
     }
 }
 
 void BikeControl::applyPowerShift(float dt) {
-    PowerShiftState s{shifting, shifmotor, powerShift};
-    bool running = BikePowerShift::step(s, shift, currentGear, speed, dt);
-    shifting = s.shifting;
-    shifmotor = s.shifmotor;
-    powerShift = s.powerShift;
-    if (!running) curTorque = bikeSetting.bikePower;
-    float target = BikePowerShift::exhaustTarget(s);
+    bool running = BikePowerShift::step(powerShiftGauge, shift, gearbox.currentGear, speed, dt);
+    if (!running) drivetrain.curTorque = bikeSetting.bikePower;
+    float target = BikePowerShift::exhaustTarget(powerShiftGauge);
     for (const auto& exhaust : {bikeParticles.shiftParticle1, bikeParticles.shiftParticle2})
         if (exhaust) exhaust->emissionRate = Lerp(exhaust->emissionRate, target, dt * 10);
 }
@@ -456,7 +449,7 @@ void BikeControl::groundContact(std::size_t index, WheelComponent& w, eng::Wheel
     Vector3 lp = w.axle->localPosition();
     const float distance = bikeWheels.setting.Distance;
     eng::WheelHit hit;
-    bool touching = c.getGroundHit(hit) && (index == kRear || Wheelie == 0);
+    bool touching = c.getGroundHit(hit) && (index == kRear || attitude.Wheelie == 0);
     float y;
     if (touching) {
         if (bikeParticles.brakeParticlePrefab) surfaceEffects(index, w, hit, dt);
@@ -487,7 +480,7 @@ void BikeControl::surfaceEffects(std::size_t index, WheelComponent& w, const eng
         eng::GameObject* effect = bikeParticles.brakeParticlePrefab->instantiate(
             w.wheel->position(), Quaternion::identity(), &transform());
         if (!effect) return;
-        effect->setName("WheelParticle");
+        effect->setName(std::string(SceneObjectNames::WheelParticle));
         Particle[index] = effect;
         WheelCache& created = caches_[index];
         created.effect = effect;
@@ -553,22 +546,24 @@ void BikeControl::setSkidmarksEnabled(std::size_t index, bool on) {
 }
 
 void BikeControl::driveWheels() {
-    float average = BikeDrivetrain::averageSample(rpmSampleSum_, rpmSampleCount_);
-    motorRPM = BikeDrivetrain::engineRPM(motorRPM, average, gearRatio());
-    float torque = BikeDrivetrain::driveTorque(gearRatio(), curTorque, motorRPM, efficiencyTable,
-                                               efficiencyTableStep);
+    float average =
+        BikeDrivetrain::averageSample(drivetrain.rpmSampleSum, drivetrain.rpmSampleCount);
+    drivetrain.motorRPM = BikeDrivetrain::engineRPM(drivetrain.motorRPM, average, gearRatio());
+    float torque =
+        BikeDrivetrain::driveTorque(gearRatio(), drivetrain.curTorque, drivetrain.motorRPM,
+                                    efficiencyTable, efficiencyTableStep);
     for (WheelComponent& w : wheels) {
         if (!w.collider) continue;
         eng::WheelCollider& c = *w.collider;
         if (w.drive) {
             BikeDrivetrain::DriveInput in;
             in.wheelRpm = c.rpm();
-            in.wantedRPM = wantedRPM;
+            in.wantedRPM = drivetrain.wantedRPM;
             in.brake = brake;
             in.accel = accel;
-            in.neutralGear = NeutralGear;
+            in.neutralGear = gearbox.NeutralGear;
             in.speed = speed;
-            in.currentGear = currentGear;
+            in.currentGear = gearbox.currentGear;
             in.previousMotorTorque = c.motorTorque;
             in.torque = torque;
             in.limitForwardSpeed = bikeSetting.LimitForwardSpeed;
@@ -583,22 +578,24 @@ void BikeControl::driveWheels() {
 }
 
 void BikeControl::engineSound() {
-    Pitch = BikeEngineSound::pitch(motorRPM, bikeSetting.idleRPM, bikeSetting.shiftUpRPM);
-    shiftTime = MoveTowards(shiftTime, 0, 0.1f);
+    float& pitch = enginePitch.Pitch;
+    pitch =
+        BikeEngineSound::pitch(drivetrain.motorRPM, bikeSetting.idleRPM, bikeSetting.shiftUpRPM);
+    gearbox.shiftTime = MoveTowards(gearbox.shiftTime, 0, 0.1f);
     eng::AudioSource* idle = bikeSounds.IdleEngine.get();
     eng::AudioSource* low = bikeSounds.LowEngine.get();
     eng::AudioSource* high = bikeSounds.HighEngine.get();
     EngineVolumes now{idle ? idle->volume() : 0, low ? low->volume() : 0,
                       high ? high->volume() : 0};
-    BikeEngineSound::Mix mix =
-        BikeEngineSound::mix(now, Pitch, PitchDelay, accel, shiftTime, currentGear);
+    BikeEngineSound::Mix mix = BikeEngineSound::mix(now, pitch, enginePitch.PitchDelay, accel,
+                                                    gearbox.shiftTime, gearbox.currentGear);
     if (idle) idle->setVolume(mix.volumes.idle);
     if (low) low->setVolume(mix.volumes.low);
     if (high) high->setVolume(mix.volumes.high);
     if (!mix.setPitch) return;
-    if (high) high->setPitch(Pitch);
-    if (low) low->setPitch(Pitch);
-    PitchDelay = Pitch;
+    if (high) high->setPitch(pitch);
+    if (low) low->setPitch(pitch);
+    enginePitch.PitchDelay = pitch;
 }
 
 // ---- Frame update --------------------------------------------------------------------------
@@ -617,24 +614,26 @@ void BikeControl::update() {
 
 void BikeControl::bodyAttitude(float dt) {
     const BikeSetting& s = bikeSetting;
-    steer2 = BikeAttitude::handlebar(steer2, steer, s.maxSteerAngle, dt);
-    MotorRotation = BikeAttitude::lean(MotorRotation, steer2, s.maxTurn, speed, dt);
+    AttitudeState& a = attitude;
+    a.steer2 = BikeAttitude::handlebar(a.steer2, steer, s.maxSteerAngle, dt);
+    a.MotorRotation = BikeAttitude::lean(a.MotorRotation, a.steer2, s.maxTurn, speed, dt);
     if (s.bikeSteer && wheels[kFront].collider) {
         s.bikeSteer->setLocalRotation(SteerRotation *
                                       Quaternion::Euler(0, wheels[kFront].collider->steerAngle, 0));
     }
     if (crash) {
         if (s.MainBody) s.MainBody->setLocalRotation(Quaternion::identity());
-        Wheelie = 0;
+        a.Wheelie = 0;
         return;
     }
-    flipRotate = BikeAttitude::flipRotate(transform().eulerAngles().z);
-    Wheelie = BikeAttitude::wheelie(Wheelie, shifting, speed, s.speedWheelie, s.maxWheelie, dt);
+    a.flipRotate = BikeAttitude::flipRotate(transform().eulerAngles().z);
+    a.Wheelie = BikeAttitude::wheelie(a.Wheelie, powerShiftGauge.shifting, speed, s.speedWheelie,
+                                      s.maxWheelie, dt);
     float lz = transform().localEulerAngles().z;
-    deltaRotation1 = Quaternion::Euler(-Wheelie, 0, MotorRotation + flipRotate - lz);
-    deltaRotation2 = Quaternion::Euler(0, 0, flipRotate - lz);
-    myRigidbody->moveRotation(myRigidbody->rotation() * deltaRotation2);
-    if (s.MainBody) s.MainBody->setLocalRotation(deltaRotation1);
+    a.deltaRotation1 = Quaternion::Euler(-a.Wheelie, 0, a.MotorRotation + a.flipRotate - lz);
+    a.deltaRotation2 = Quaternion::Euler(0, 0, a.flipRotate - lz);
+    myRigidbody->moveRotation(myRigidbody->rotation() * a.deltaRotation2);
+    if (s.MainBody) s.MainBody->setLocalRotation(a.deltaRotation1);
 }
 
 // ---- Checkpoints, stars, collisions, resets ------------------------------------------------
@@ -644,15 +643,15 @@ void BikeControl::onEnable() {
 }
 
 void BikeControl::FirstResetPosition() {
-    ResetPosition = eng::GameObject::find("FirstPosition");
+    ResetPosition = eng::GameObject::find(SceneObjectNames::FirstPosition);
     if (!ResetPosition) invoke("FirstResetPosition", 2, [this] { FirstResetPosition(); });
 }
 
 void BikeControl::onTriggerEnter(eng::Collider& other) {
     eng::GameObject& o = other.gameObject();
-    if (o.compareTag("ResetObj")) reachCheckpoint(o);
-    if (o.name() == "Rotator") slowRotator(o);
-    if (o.compareTag("Star")) collectStar(o);
+    if (o.compareTag(SceneTags::ResetObj)) reachCheckpoint(o);
+    if (o.name() == SceneObjectNames::Rotator) slowRotator(o);
+    if (o.compareTag(SceneTags::Star)) collectStar(o);
 }
 
 void BikeControl::reachCheckpoint(eng::GameObject& checkpoint) {
@@ -661,7 +660,7 @@ void BikeControl::reachCheckpoint(eng::GameObject& checkpoint) {
         CheckPointParticles->instantiate(checkpoint.transform().position(), Quaternion::identity());
     checkpoint.setActive(false);
     ResetPosition = &checkpoint;
-    eng::GameObject* manager = eng::GameObject::find("GameManager");
+    eng::GameObject* manager = eng::GameObject::find(SceneObjectNames::GameManager);
     if (ResetManager* resets = manager ? manager->getComponent<ResetManager>() : nullptr)
         resets->ShowCheckPointText();
     eng::Device::vibrate();
@@ -679,11 +678,10 @@ void BikeControl::collectStar(eng::GameObject& star) {
     if (StarCollected) StarCollected->setActive(true);
     invoke("HideStar", 4, [this] { HideStar(); });
     if (!SaveData::Instance) {
-        // A scene without a scene controller (a test track) still keeps the player's coins.
-        eng::Log::warning("BikeControl: no progress record yet; loading it for the star");
-        SaveData::Instance = std::make_unique<SaveData>();
-        KVX_SaveLoad::LoadProgress();
-        GameManager::Instance().Initialized = true;
+        // Starting the run is the scene controller's job, not the bike's.
+        eng::Log::error("BikeControl: a star was collected before the run started; its " +
+                        std::to_string(kCoinsPerStar) + " coins are not credited");
+        return;
     }
     SaveData::Instance->Coins += kCoinsPerStar;
     KVX_SaveLoad::SaveProgress();

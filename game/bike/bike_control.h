@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +12,13 @@
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 #include "engine/serialize/asset_ref.h"
+#include "game/bike/bike_attitude.h"
+#include "game/bike/bike_brakes.h"
+#include "game/bike/bike_drivetrain.h"
+#include "game/bike/bike_engine_sound.h"
+#include "game/bike/bike_gearbox.h"
+#include "game/bike/bike_power_shift.h"
+#include "game/state/game_keys.h"
 
 namespace eng {
 class AudioSource;
@@ -27,8 +33,6 @@ class WheelCollider;
 struct WheelHit;
 enum class RigidbodyConstraints : int;
 }  // namespace eng
-
-struct GearboxState;
 
 /// Where the rider's input comes from: the controls kit's axes, buttons and keys (`simple`), or
 /// the values pushed by the game's own on-screen pedals through the bike camera (`touch`).
@@ -95,7 +99,7 @@ class BikeControl : public eng::Component {
     };
     /// One surface kind, matched by the tag of the ground collider.
     struct HitGround {
-        std::string tag = "street";
+        std::string tag{SceneTags::Street};
         /// Riding on this surface at speed raises the rolling dust effect.
         bool grounded = false;
         eng::AssetRef<eng::AudioClip> brakeSound;
@@ -167,7 +171,9 @@ class BikeControl : public eng::Component {
         float pos_y = 0;
     };
 
-    // Fields, in the order scene files and the other bike components know them.
+    // Fields, in the order scene files and the other bike components know them. The state of
+    // the rule modules lives in the module records below; scene files name those fields as if
+    // they were the bike's own (currentGear, slip, ...), in the order of reflect().
     ControlMode controlMode = ControlMode::simple;
     /// Rider input is read only while true.
     bool activeControl = false;
@@ -196,24 +202,10 @@ class BikeControl : public eng::Component {
     float steer = 0;
     /// Hand brake input.
     bool brake = false;
-    /// Rear tyre slip factor; the rear friction stiffness is stiffness / slip.
-    float slip = 0;
-    /// Reverse-from-standstill state.
-    bool Backward = false;
-    /// Smoothed handlebar angle, degrees.
-    float steer2 = 0;
     /// Throttle, -1..1 (negative: back and brake).
     float accel = 0;
-    /// Power shift available.
-    bool shifmotor = false;
-    /// Engine torque base in use.
-    float curTorque = 100;
-    /// Power-shift gauge, 0..100.
-    float powerShift = 100;
     /// Power-shift input.
     bool shift = false;
-    /// 0 upright, 180 upside down.
-    float flipRotate = 0;
     /// Magnitude of the rigid body's velocity at the start of the physics step, world units per
     /// second.
     float speed = 0;
@@ -223,32 +215,8 @@ class BikeControl : public eng::Component {
                                        0.36f, 0.33f, 0.3f, 0.2f,  0.1f, 0.05f};
     /// RPM width of one efficiency band.
     float efficiencyTableStep = 250;
-    /// Earliest time (seconds since the scene was loaded) of the next gear change.
-    float shiftDelay = 0;
-    /// Engine sound pitch.
-    float Pitch = 0;
-    /// Pitch of the previous step.
-    float PitchDelay = 0;
-    /// Gear-change sound hold, counts down 0.1 per step.
-    float shiftTime = 0;
-    /// Index into bikeSetting.gears.
-    std::int32_t currentGear = 0;
-    bool NeutralGear = true;
-    /// Engine RPM.
-    float motorRPM = 0;
-    /// Target engine RPM.
-    float wantedRPM = 0;
-    /// Held wheel spin angle while braking.
-    float w_rotate = 0;
     /// The bike's rigid body.
     eng::Ref<eng::Rigidbody> myRigidbody;
-    /// Power shift in progress (drives the wheelie).
-    bool shifting = false;
-    /// Wheelie angle, degrees.
-    float Wheelie = 0;
-    /// Last body rotation and last roll correction.
-    eng::Quaternion deltaRotation1{0, 0, 0, 0};
-    eng::Quaternion deltaRotation2{0, 0, 0, 0};
     /// Seconds tipped over and slow, accumulated until an upright reset.
     float resetTime = 0;
     /// Current checkpoint: a respawn puts the bike at its pose.
@@ -268,6 +236,15 @@ class BikeControl : public eng::Component {
     float steerAmount = 0;
     /// Exactly two after creation: index 0 front, index 1 rear.
     std::vector<WheelComponent> wheels;
+
+    // The state of the rule modules, each kept in its module's record.
+    /// currentGear indexes bikeSetting.gears.
+    GearboxState gearbox;
+    PowerShiftState powerShiftGauge;
+    DrivetrainState drivetrain;
+    BrakeState brakes;
+    AttitudeState attitude;
+    EngineSoundState enginePitch;
 
     BikeControl();
     ~BikeControl() override;
@@ -303,7 +280,7 @@ class BikeControl : public eng::Component {
 
   private:
     float gearRatio() const;
-    void changeGear(const std::function<bool(GearboxState&, float)>& change);
+    void playGearChange();
     void setConstraints(eng::RigidbodyConstraints constraints);
     void setCenterOfMass(eng::Vector3 local);
     void readInput();
@@ -337,6 +314,4 @@ class BikeControl : public eng::Component {
     std::array<WheelCache, 2> caches_;
     /// The cache of wheel `index`, looked up again when its effect slot holds another object.
     WheelCache& effectCache(std::size_t index);
-    float rpmSampleSum_ = 0;
-    int rpmSampleCount_ = 0;
 };

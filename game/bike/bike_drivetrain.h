@@ -1,6 +1,21 @@
 #pragma once
 #include <span>
 
+/// The engine's running state.
+struct DrivetrainState {
+    /// Engine RPM.
+    float motorRPM = 0;
+    /// Target engine RPM.
+    float wantedRPM = 0;
+    /// Reverse-from-standstill state.
+    bool Backward = false;
+    /// Engine torque base in use.
+    float curTorque = 100;
+    /// The drive wheels' RPM samples of this physics step, summed, and how many there are.
+    float rpmSampleSum = 0;
+    int rpmSampleCount = 0;
+};
+
 /// What the automatic gearbox wants this step.
 enum class GearAction { None, Up, Down };
 

@@ -1,5 +1,13 @@
 #pragma once
 
+/// The engine sound's pitch now and at the last step that set it.
+struct EngineSoundState {
+    /// Pitch of the high and low loops, 1..10.
+    float Pitch = 0;
+    /// Pitch at the last step that set the loops' pitch.
+    float PitchDelay = 0;
+};
+
 /// Volumes of the three engine loops.
 struct EngineVolumes {
     float idle = 0;

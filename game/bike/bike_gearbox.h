@@ -7,7 +7,7 @@ struct GearboxState {
     bool NeutralGear = true;
     /// Earliest time of the next change, seconds since the scene was loaded.
     float shiftDelay = 0;
-    /// Gear-change sound hold.
+    /// Gear-change sound hold; the physics step counts it down by 0.1.
     float shiftTime = 0;
 };
 

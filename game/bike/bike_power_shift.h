@@ -2,6 +2,7 @@
 
 /// The power-shift gauge and its state.
 struct PowerShiftState {
+    /// Power shift in progress (it drives the wheelie).
     bool shifting = false;
     /// Power shift available.
     bool shifmotor = false;

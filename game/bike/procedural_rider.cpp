@@ -9,6 +9,7 @@
 #include "engine/math/math_helpers.h"
 #include "engine/serialize/fields.h"
 #include "game/bike/bike_animation.h"
+#include "game/state/game_keys.h"
 
 using eng::AvatarIKGoal;
 using eng::Quaternion;
@@ -71,9 +72,9 @@ void ProceduralRider::restorePose() {
 
 void ProceduralRider::pose(eng::Animator& animator) {
     restorePose();
-    const float speed = animator.getFloat("speed");
-    const bool grounded = animator.getBool("grounded");
-    Vector3 angles = upperBodyAngles(speed, animator.getFloat("right"), grounded);
+    const float speed = animator.getFloat(AnimatorParameters::Speed);
+    const bool grounded = animator.getBool(AnimatorParameters::Grounded);
+    Vector3 angles = upperBodyAngles(speed, animator.getFloat(AnimatorParameters::Right), grounded);
     if (hips && !grounded) hips->setLocalPosition(hipsRest_ + Vector3(0, standHeight, 0));
     if (spine) spine->setLocalRotation(spine->localRotation() * Quaternion::Euler(angles));
     // The head keeps looking ahead while the back bends.

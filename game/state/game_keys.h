@@ -89,6 +89,8 @@ inline constexpr std::string_view TrackTrigger = "TrackTrigger";
 inline constexpr std::string_view Win = "win";
 inline constexpr std::string_view WinParticles = "WinParticles";
 inline constexpr std::string_view InstructionCube = "InstructionCube";
+/// The ground tag of the default surface kind.
+inline constexpr std::string_view Street = "street";
 }  // namespace SceneTags
 
 namespace SceneObjectNames {
@@ -104,4 +106,28 @@ inline constexpr std::string_view Water = "Water";
 inline constexpr std::string_view FinalCamera = "FinalCamera";
 inline constexpr std::string_view Instruction = "Instruction";
 inline constexpr std::string_view VoiceOverSfx = "VoiceOver-SFX";
+/// The surface effect the bike creates for a wheel.
+inline constexpr std::string_view WheelParticle = "WheelParticle";
+/// Ends the name of the object the bike creates for a wheel collider, after the wheel's name.
+inline constexpr std::string_view WheelColliderSuffix = "WheelCollider";
 }  // namespace SceneObjectNames
+
+/// Axes and buttons of the controls kit that the bike reads.
+namespace ControlNames {
+/// Steering, -1..1.
+inline constexpr std::string_view Horizontal = "Horizontal";
+/// Throttle, -1..1 (negative: back and brake).
+inline constexpr std::string_view Vertical = "Vertical";
+/// The hand brake button.
+inline constexpr std::string_view Jump = "Jump";
+}  // namespace ControlNames
+
+/// Parameters of the rider's animator, declared with it in the scene: the rider animation sets
+/// them, the procedural rider reads them.
+namespace AnimatorParameters {
+/// The bike's signed speed, world units per second (negative when backing in reverse).
+inline constexpr std::string_view Speed = "speed";
+/// Steering input, -1..1.
+inline constexpr std::string_view Right = "right";
+inline constexpr std::string_view Grounded = "grounded";
+}  // namespace AnimatorParameters

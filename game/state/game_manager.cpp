@@ -1,13 +1,24 @@
 #include "game/state/game_manager.h"
 
+#include <memory>
+
 #include "engine/core/game_object.h"
 #include "engine/platform/log.h"
 #include "game/state/game_controller_link.h"
 #include "game/state/game_keys.h"
+#include "game/state/kvx_save_load.h"
+#include "game/state/save_data.h"
 
 GameManager& GameManager::Instance() {
     static GameManager instance;
     return instance;
+}
+
+void GameManager::StartRun() {
+    if (Initialized) return;
+    SaveData::Instance = std::make_unique<SaveData>();
+    KVX_SaveLoad::LoadProgress();
+    Initialized = true;
 }
 
 void GameManager::TaskComplete() {

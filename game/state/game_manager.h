@@ -17,6 +17,11 @@ class GameManager {
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
 
+    /// Starts the run, once: while `Initialized` is false, a fresh progress record becomes
+    /// `SaveData::Instance`, the save file is loaded into it and `Initialized` becomes true.
+    /// Every scene controller calls it when it starts; later calls change nothing.
+    void StartRun();
+
     /// One objective is done: lowers `Objectives` (never below 0), then always calls the
     /// controller's level check with reason 0.
     void TaskComplete();

@@ -89,4 +89,17 @@ TEST(HeadlessRunTest, HelpListsTheOptions) {
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
+TEST(HeadlessRunTest, TheTestTrackKeepsTheCoinsOfItsStars) {
+    // The test track has no scene controller; the app starts the run for it.
+    eng::TempDirectory dir;
+    std::ofstream(dir / "throttle.txt") << "0 Vertical 1\n";
+    RunResult r = runGame("--headless --scene scenes/test_track.json --seconds 5 --input " +
+                          (dir / "throttle.txt").string() + " --data-dir " + dir.path().string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("before the run started"), std::string::npos) << r.output;
+    std::ifstream save(dir / "SavedGame.json");
+    ASSERT_TRUE(save) << "no save file";
+    EXPECT_GE(nlohmann::json::parse(save)["Coins"].get<int>(), 300);
+}
+
 }  // namespace

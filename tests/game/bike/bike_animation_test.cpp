@@ -238,8 +238,8 @@ class BikeAnimationParameterTest : public BikeAnimationTest,
 TEST_P(BikeAnimationParameterTest, AnimatorGetsSignedSpeedAndSteering) {
     const ParameterCase& c = GetParam();
     bike->speed = c.speed;
-    bike->currentGear = c.gear;
-    bike->Backward = c.backward;
+    bike->gearbox.currentGear = c.gear;
+    bike->drivetrain.Backward = c.backward;
     bike->steer = c.bikeSteer;
     frame();
     EXPECT_FLOAT_EQ(riderAnimator->getFloat("speed"), c.shownSpeed);
@@ -282,8 +282,8 @@ TEST_P(BikeAnimationPinTest, HandsAndFeetArePinnedToTheBike) {
         riderAnimator->setIKPositionWeight(goal, 1);
     anim->ikActive = c.ikActive;
     bike->speed = c.speed;
-    bike->currentGear = c.gear;
-    bike->Backward = c.backward;
+    bike->gearbox.currentGear = c.gear;
+    bike->drivetrain.Backward = c.backward;
     frame();
     const AvatarIKGoal order[] = {AvatarIKGoal::RightHand, AvatarIKGoal::LeftHand,
                                   AvatarIKGoal::RightFoot, AvatarIKGoal::LeftFoot};

@@ -103,8 +103,8 @@ class BikeCameraGearTest : public BikeCameraTest, public ::testing::WithParamInt
 TEST_P(BikeCameraGearTest, GearReadoutShowsReverseNeutralOrTheGear) {
     const GearCase& c = GetParam();
     bike->bikeSetting.automaticGear = c.automatic;
-    bike->NeutralGear = c.neutral;
-    bike->currentGear = c.gear;
+    bike->gearbox.NeutralGear = c.neutral;
+    bike->gearbox.currentGear = c.gear;
     bike->speed = c.speed;
     frame();
     EXPECT_EQ(camera->gearst, c.gear);
@@ -133,7 +133,7 @@ struct DialCase {
 class BikeCameraDialTest : public BikeCameraTest, public ::testing::WithParamInterface<DialCase> {};
 
 TEST_P(BikeCameraDialTest, TachometerNeedleSweepsWithEngineSpeed) {
-    bike->motorRPM = GetParam().motorRPM;
+    bike->drivetrain.motorRPM = GetParam().motorRPM;
     frame();
     EXPECT_FLOAT_EQ(camera->thisAngle, GetParam().needleAngle);
     Quaternion needle = camera->BikeUI.tachometerNeedle->transform().rotation();
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BikeCameraDialTest,
 
 TEST_F(BikeCameraTest, SpeedIsTruncatedAndTheShiftBarScalesWithTheGauge) {
     bike->speed = 87.9f;
-    bike->powerShift = 40;
+    bike->powerShiftGauge.powerShift = 40;
     frame();
     EXPECT_EQ(camera->BikeUI.speedText->text, "87");
     EXPECT_TRUE(

@@ -1,6 +1,9 @@
 // The bike controller as a component: its creation setup and what one physics step, one frame
 // or one trigger does to it.
 #include <cmath>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -8,7 +11,9 @@
 #include "engine/physics/collider.h"
 #include "engine/platform/device.h"
 #include "engine/render/particle_system.h"
+#include "engine/serialize/json_field_reader.h"
 #include "engine/serialize/scene_loader.h"
+#include "game/state/game_manager.h"
 #include "game/state/kvx_save_load.h"
 #include "game/track/reset_manager.h"
 #include "game/track/voice_over_controller.h"
@@ -39,8 +44,8 @@ class BikeControlTest : public RideTest {
 };
 
 TEST_F(BikeControlTest, CreationBuildsTwoConfiguredWheelCollidersInTheCentrePlane) {
-    EXPECT_FALSE(bike->NeutralGear) << "automatic gearbox";
-    EXPECT_EQ(bike->currentGear, 0);
+    EXPECT_FALSE(bike->gearbox.NeutralGear) << "automatic gearbox";
+    EXPECT_EQ(bike->gearbox.currentGear, 0);
     EXPECT_FALSE(bike->StopBoost);
     EXPECT_EQ(bike->myRigidbody.get(), body);
     const char* names[] = {"FrontWheelWheelCollider", "RearWheelWheelCollider"};
@@ -67,6 +72,52 @@ TEST_F(BikeControlTest, CreationBuildsTwoConfiguredWheelCollidersInTheCentrePlan
         EXPECT_EQ(w.drive, i == 1);
         EXPECT_FLOAT_EQ(w.maxSteer, i == 0 ? bike->bikeSetting.maxSteerAngle : 0);
     }
+}
+
+TEST_F(BikeControlTest, SceneFilesNameTheModuleStateAsTheBikesOwnFields) {
+    BikeControl& b = *bike;
+    const struct {
+        const char* name;
+        float value;
+        const float& field;
+    } floats[] = {
+        {"shiftDelay", 1.5f, b.gearbox.shiftDelay},
+        {"shiftTime", 0.5f, b.gearbox.shiftTime},
+        {"powerShift", 42, b.powerShiftGauge.powerShift},
+        {"motorRPM", 2500, b.drivetrain.motorRPM},
+        {"wantedRPM", 3000, b.drivetrain.wantedRPM},
+        {"curTorque", 90, b.drivetrain.curTorque},
+        {"slip", 2, b.brakes.slip},
+        {"w_rotate", 45, b.brakes.w_rotate},
+        {"steer2", -10, b.attitude.steer2},
+        {"MotorRotation", 12, b.attitude.MotorRotation},
+        {"flipRotate", 180, b.attitude.flipRotate},
+        {"Wheelie", 20, b.attitude.Wheelie},
+        {"Pitch", 1.75f, b.enginePitch.Pitch},
+        {"PitchDelay", 1.5f, b.enginePitch.PitchDelay},
+    };
+    const struct {
+        const char* name;
+        const bool& field;
+    } flags[] = {{"NeutralGear", b.gearbox.NeutralGear},
+                 {"shifting", b.powerShiftGauge.shifting},
+                 {"shifmotor", b.powerShiftGauge.shifmotor},
+                 {"Backward", b.drivetrain.Backward}};
+    nlohmann::json fields = {{"currentGear", 3}};
+    for (const auto& f : floats) fields[f.name] = f.value;
+    for (const auto& f : flags) fields[f.name] = !f.field;
+    std::vector<bool> expectedFlags;
+    for (const auto& f : flags) expectedFlags.push_back(!f.field);
+
+    eng::JsonFieldReader reader(fields, "",
+                                [](std::string_view) -> eng::GameObject* { return nullptr; }, {});
+    b.reflect(reader);
+    reader.finish();
+    ASSERT_TRUE(reader.ok()) << reader.problemField() << ": " << reader.problem();
+    EXPECT_EQ(b.gearbox.currentGear, 3);
+    for (const auto& f : floats) EXPECT_FLOAT_EQ(f.field, f.value) << f.name;
+    for (std::size_t i = 0; i < std::size(flags); ++i)
+        EXPECT_EQ(flags[i].field, expectedFlags[i]) << flags[i].name;
 }
 
 TEST_F(BikeControlTest, BothWheelsInTheAirPullTheBikeDownTwicePerStep) {
@@ -106,13 +157,14 @@ TEST_F(BikeControlTest, HandBrakeWithThrottleBrakesTheRearOnlyAndRaisesSlip) {
     run(1);  // settle on the ground
     hold(1, 0, true);
     bike->wheels[0].collider->brakeTorque = 123;
-    float slipBefore = bike->slip;
+    float slipBefore = bike->brakes.slip;
     step();
     EXPECT_FLOAT_EQ(wheel(1).brakeTorque, 160000);
     EXPECT_FLOAT_EQ(wheel(0).brakeTorque, 123) << "front keeps its brake torque";
-    EXPECT_GT(bike->slip, slipBefore);
+    EXPECT_GT(bike->brakes.slip, slipBefore);
     EXPECT_FLOAT_EQ(body->drag(), 1);
-    EXPECT_FLOAT_EQ(wheel(1).forwardFriction.stiffness, bike->bikeSetting.stiffness / bike->slip);
+    EXPECT_FLOAT_EQ(wheel(1).forwardFriction.stiffness,
+                    bike->bikeSetting.stiffness / bike->brakes.slip);
     EXPECT_FLOAT_EQ(wheel(1).motorTorque, 0);
 }
 
@@ -149,7 +201,7 @@ TEST_F(BikeControlTest, CrashFreesTheBodyAndSwapsWheelCollidersForSolidWheels) {
 
 TEST_F(BikeControlTest, AtIdleTheIdleAndLowLoopsPlayAtAQuarter) {
     run(0.5f);
-    ASSERT_EQ(bike->currentGear, 0);
+    ASSERT_EQ(bike->gearbox.currentGear, 0);
     EXPECT_FLOAT_EQ(bike->bikeSounds.IdleEngine->volume(), 0.25f);
     EXPECT_FLOAT_EQ(bike->bikeSounds.LowEngine->volume(), 0.25f);
     EXPECT_FLOAT_EQ(bike->bikeSounds.HighEngine->pitch(), 1) << "pitch untouched at idle";
@@ -158,9 +210,9 @@ TEST_F(BikeControlTest, AtIdleTheIdleAndLowLoopsPlayAtAQuarter) {
 TEST_F(BikeControlTest, WheelieIgnoresTheFrontContact) {
     run(1);
     ASSERT_TRUE(wheel(0).isGrounded());
-    bike->Wheelie = 10;  // lowered by 1.3 a frame, so still up at the next step
+    bike->attitude.Wheelie = 10;  // lowered by 1.3 a frame, so still up at the next step
     step();
-    ASSERT_GT(bike->Wheelie, 0);
+    ASSERT_GT(bike->attitude.Wheelie, 0);
     const auto& front = bike->wheels[0];
     EXPECT_NEAR(front.axle->localPosition().y, front.startPos.y - bike->bikeWheels.setting.Distance,
                 1e-5);
@@ -204,7 +256,7 @@ TEST_F(BikeControlTest, AWheelInTheAirSwitchesOffTheEffectItsSlotHolds) {
 
 TEST_F(BikeControlTest, ManualGearKeysShiftThroughNeutral) {
     bike->bikeSetting.automaticGear = false;
-    bike->NeutralGear = true;
+    bike->gearbox.NeutralGear = true;
     run(1.1f);
     eng::InputSystem& input = eng::InputSystem::current();
     auto press = [&](eng::Key key) {
@@ -214,14 +266,14 @@ TEST_F(BikeControlTest, ManualGearKeysShiftThroughNeutral) {
         run(1.1f);
     };
     press(eng::Key::PageUp);
-    EXPECT_EQ(bike->currentGear, 1);
-    EXPECT_FALSE(bike->NeutralGear);
+    EXPECT_EQ(bike->gearbox.currentGear, 1);
+    EXPECT_FALSE(bike->gearbox.NeutralGear);
     press(eng::Key::PageDown);
-    EXPECT_EQ(bike->currentGear, 0);
-    EXPECT_TRUE(bike->NeutralGear);
+    EXPECT_EQ(bike->gearbox.currentGear, 0);
+    EXPECT_TRUE(bike->gearbox.NeutralGear);
     press(eng::Key::PageDown);
-    EXPECT_EQ(bike->currentGear, 0);
-    EXPECT_FALSE(bike->NeutralGear) << "reverse";
+    EXPECT_EQ(bike->gearbox.currentGear, 0);
+    EXPECT_FALSE(bike->gearbox.NeutralGear) << "reverse";
 }
 
 TEST_F(BikeControlTest, TouchModeTakesTheForwardPedalFirstAndSteersSlowly) {
@@ -303,11 +355,24 @@ TEST_F(BikeControlTest, TwoStarsTwoSecondsApartPayTwiceAndTheNoticeHidesFourSeco
     EXPECT_EQ(SaveData::Instance->Coins, 700);
 }
 
-TEST_F(BikeControlTest, StarWithoutAProgressRecordLoadsOneInsteadOfFailing) {
+TEST_F(BikeControlTest, StarBeforeTheRunStartsIsCollectedButPaysNothingAndStartsNothing) {
     SaveData::Instance.reset();
-    bike->onTriggerEnter(*eng::GameObject::find("Star1")->getComponent<eng::Collider>());
-    ASSERT_TRUE(SaveData::Instance);
-    EXPECT_EQ(SaveData::Instance->Coins, 300);
+    GameManager& game = GameManager::Instance();
+    game.Initialized = false;
+    eng::LogCapture log;
+    auto* star1 = eng::GameObject::find("Star1");
+    bike->onTriggerEnter(*star1->getComponent<eng::Collider>());
+    EXPECT_FALSE(star1->activeSelf());
+    EXPECT_TRUE(bike->StarCollected->activeSelf());
+    EXPECT_FALSE(SaveData::Instance) << "the bike does not start the run";
+    EXPECT_FALSE(game.Initialized);
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "SavedGame.json")) << "nothing saved";
+    EXPECT_TRUE(log.contains("before the run started", eng::LogLevel::Error));
+
+    game.StartRun();
+    bike->onTriggerEnter(*eng::GameObject::find("Star2")->getComponent<eng::Collider>());
+    EXPECT_EQ(SaveData::Instance->Coins, 300) << "a star of a started run pays";
+    game.Initialized = false;
 }
 
 TEST_F(BikeControlTest, RotatorAnimatorIsSlowed) {
@@ -395,7 +460,7 @@ TEST_P(BikeRollTest, RollIsForcedToUprightOrUpsideDown) {
     step();
     float z = bikeTransform().eulerAngles().z;
     EXPECT_NEAR(std::fmod(z + 360, 360), expected, 0.5f);
-    EXPECT_FLOAT_EQ(bike->flipRotate, expected);
+    EXPECT_FLOAT_EQ(bike->attitude.flipRotate, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rolls, BikeRollTest,
@@ -407,8 +472,8 @@ TEST_F(BikeControlTest, BodyLeansWithSteeringOnlyAtSpeed) {
     hold(0, 1);
     run(0.5f);
     ASSERT_LT(bike->speed, 0.5f);
-    EXPECT_NEAR(bike->MotorRotation, 0, 0.3f) << "standing still";
-    EXPECT_LT(bike->steer2, -20) << "but the handlebar turns";
+    EXPECT_NEAR(bike->attitude.MotorRotation, 0, 0.3f) << "standing still";
+    EXPECT_LT(bike->attitude.steer2, -20) << "but the handlebar turns";
     Vector3 bar = bike->bikeSetting.bikeSteer->localEulerAngles();
     EXPECT_GT(std::fmod(bar.y + 360, 360), 0);
 }

@@ -38,9 +38,9 @@ class TriggerCount : public eng::Component {
 
 TEST_F(RideTest, FullThrottleEngagesFirstGearAtOnceAndPassesTwentyWithinFiveSeconds) {
     hold(1);
-    EXPECT_EQ(bike->currentGear, 0);
+    EXPECT_EQ(bike->gearbox.currentGear, 0);
     while (steps() < 1) engine.runFrame(kFrame);
-    EXPECT_EQ(bike->currentGear, 1) << "first step";
+    EXPECT_EQ(bike->gearbox.currentGear, 1) << "first step";
     float maxRoll = 0;
     float reached = runUntil(5, [&] {
         maxRoll = std::max(maxRoll, std::fabs(roll()));
@@ -93,7 +93,7 @@ TEST_F(RideTest, SteeringTurnsTheBikeTowardsTheSide) {
     EXPECT_GT(yaw, 30) << "turned right";
     EXPECT_GT(bikeTransform().position().x, 2);
     EXPECT_LT(std::fabs(roll()), 0.01f) << "the body leans, not the rigid body";
-    EXPECT_LT(bike->MotorRotation, -1) << "leaning into the turn";
+    EXPECT_LT(bike->attitude.MotorRotation, -1) << "leaning into the turn";
 }
 
 TEST_F(RideTest, JumpsTheRampAndLandsOnItsWheels) {
@@ -173,7 +173,8 @@ TEST_F(RideTest, TenMinutesOfRandomInputNeverGiveANaN) {
         Vector3 p = bikeTransform().position();
         eng::Quaternion q = bikeTransform().rotation();
         if (!finite(p) || !finite(body->velocity()) || !finite(body->angularVelocity()) ||
-            !std::isfinite(q.x + q.y + q.z + q.w) || !std::isfinite(bike->motorRPM + bike->slip)) {
+            !std::isfinite(q.x + q.y + q.z + q.w) ||
+            !std::isfinite(bike->drivetrain.motorRPM + bike->brakes.slip)) {
             ++bad;
             ADD_FAILURE() << "not finite at frame " << frame;
         }
