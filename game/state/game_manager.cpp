@@ -10,6 +10,8 @@ GameManager& GameManager::Instance() {
     return instance;
 }
 
+void GameManager::reset() { Instance() = GameManager(); }
+
 void GameManager::TaskComplete() {
     if (Objectives >= 1) --Objectives;
     if (GameControllerLink* link = controller("TaskComplete")) link->OnLevelCheck(0);
