@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "app/process_services.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
-#include "engine/platform/paths.h"
 #include "engine/platform/temp_directory.h"
 #include "engine/serialize/scene_loader.h"
 #include "engine/time/time.h"
@@ -25,9 +25,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 /// The test track in an engine of its own, the bike circling on the street at part throttle.
 struct TestTrack {
     TestTrack() {
-        eng::Log::setEcho(false);
-        eng::Paths::setContentRoot(std::string(TIDEJUMP_SOURCE_DIR) + "/content");
-        eng::Paths::setDataDirOverride(data.path());
         SaveData::Instance = std::make_unique<SaveData>();
         std::string error;
         auto scene = eng::SceneLoader::loadScene("scenes/test_track.json", "test_track", -1, error);
@@ -44,13 +41,11 @@ struct TestTrack {
         controls.setAxis("Horizontal", 0.4f);
         for (int i = 0; i < 120; ++i) engine.runFrame(kFrame);
     }
-    ~TestTrack() {
-        SaveData::Instance.reset();
-        eng::Paths::setDataDirOverride({});
-        eng::Paths::setContentRoot({});
-    }
 
     eng::TempDirectory data{"tidejump-bike-bench"};
+    tj::ProcessServices services{{.dataDir = data.path(),
+                                  .echoLog = false,
+                                  .contentRoot = std::string(TIDEJUMP_SOURCE_DIR) + "/content"}};
     eng::Engine engine;
     BikeControl* bike = nullptr;
 };

@@ -13,26 +13,23 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
-#include "engine/platform/log.h"
 #include "engine/platform/paths.h"
-#include "engine/platform/temp_directory.h"
 #include "engine/serialize/scene_loader.h"
 #include "engine/time/time.h"
 #include "game/bike/bike_animation.h"
 #include "game/bike/bike_control.h"
 #include "game/state/save_data.h"
+#include "tests/support/engine_test.h"
 
 /// The test track loaded in an engine of its own, with the bike ("Player") at the start, its own
 /// data folder and a fresh progress record. Input goes through the virtual controls, time in
 /// headless frames of 1/60 s.
-class RideTest : public ::testing::Test {
+class RideTest : public tj::test::EngineTest {
   protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
-        eng::Log::setEcho(false);
         eng::Paths::setContentRoot(std::string(TIDEJUMP_SOURCE_DIR) + "/content");
-        eng::Paths::setDataDirOverride(data.path());
         SaveData::Instance = std::make_unique<SaveData>();
         std::string error;
         auto scene = eng::SceneLoader::loadScene("scenes/test_track.json", "test_track", -1, error);
@@ -45,11 +42,6 @@ class RideTest : public ::testing::Test {
         body = player->getComponent<eng::Rigidbody>();
         ASSERT_TRUE(body);
         ASSERT_EQ(bike->wheels.size(), 2u);
-    }
-    void TearDown() override {
-        SaveData::Instance.reset();
-        eng::Paths::setDataDirOverride({});
-        eng::Paths::setContentRoot({});
     }
 
     eng::VirtualControls& controls() { return eng::InputSystem::current().virtualControls(); }
@@ -105,7 +97,6 @@ class RideTest : public ::testing::Test {
         body->setAngularVelocity({});
     }
 
-    eng::TempDirectory data{"tidejump-ride"};
     eng::Engine engine;
     BikeControl* bike = nullptr;
     eng::Rigidbody* body = nullptr;
