@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/process_services.h"
 #include "app/render_interpolation.h"
 #include "app/run_report.h"
 #include "engine/audio/audio_system.h"
@@ -15,10 +16,7 @@
 #include "engine/input/scripted_input.h"
 #include "engine/input/sdl_input_backend.h"
 #include "engine/platform/device.h"
-#include "engine/platform/log.h"
-#include "engine/platform/paths.h"
 #include "engine/platform/preferences.h"
-#include "engine/platform/random.h"
 #include "engine/platform/resources.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/null_render_backend.h"
@@ -62,7 +60,8 @@ int GameApp::main(int argc, char** argv, OptionRunner renderBenchmark) {
 }
 
 int GameApp::run() {
-    if (!setUpFiles()) return 2;
+    if (!makeDataDir()) return 2;
+    ProcessServices services({.dataDir = options_.dataDir, .seed = options_.seed});
     eng::Engine engine;
     // Input first: the interface reads the pointer from it every frame.
     engine.system<eng::InputSystem>();
@@ -133,19 +132,14 @@ int GameApp::runWindowed(eng::Engine& engine, eng::Window& window) {
     return finish(engine, secondsSince(start));
 }
 
-bool GameApp::setUpFiles() {
-    if (!options_.dataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(options_.dataDir, ec);
-        if (!std::filesystem::is_directory(options_.dataDir)) {
-            fail("--data-dir " + options_.dataDir + " is not a folder that can be created");
-            return false;
-        }
-        eng::Paths::setDataDirOverride(options_.dataDir);
+bool GameApp::makeDataDir() {
+    if (options_.dataDir.empty()) return true;
+    std::error_code ec;
+    std::filesystem::create_directories(options_.dataDir, ec);
+    if (!std::filesystem::is_directory(options_.dataDir)) {
+        fail("--data-dir " + options_.dataDir + " is not a folder that can be created");
+        return false;
     }
-    eng::Log::setFile(eng::Paths::logFile());
-    eng::Preferences::reload();
-    eng::Random::seed(options_.seed);
     return true;
 }
 

@@ -25,7 +25,8 @@ class GameApp {
     int run();
 
   private:
-    bool setUpFiles();
+    /// Creates the --data-dir folder; false (with the message) when it cannot be made.
+    bool makeDataDir();
     void handOverChoice();
     bool loadFirstScene(eng::Engine& engine);
     bool loadInput();

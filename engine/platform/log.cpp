@@ -107,6 +107,13 @@ int Log::count(LogLevel level) {
     return state().counts[static_cast<size_t>(level)];
 }
 
+void Log::reset() {
+    setFile({});
+    std::lock_guard lock(state().mutex);
+    state().echo = true;
+    state().counts = {};
+}
+
 LogCapture::LogCapture() {
     std::lock_guard lock(state().mutex);
     state().captures.push_back(this);

@@ -20,8 +20,11 @@ class Log {
     static void setFile(const std::filesystem::path& path);
     /// Turns the copy to standard error on or off (tests turn it off).
     static void setEcho(bool on);
-    /// Lines written at this level since the start of the run.
+    /// Lines written at this level since the start of the run (or the last reset()).
     static int count(LogLevel level);
+    /// Back to the start-up state: no log file, the copy to standard error on, the counts at
+    /// zero. Captures that are alive keep recording.
+    static void reset();
 };
 
 /// Records every log line written while it is alive; for tests.

@@ -127,4 +127,6 @@ void Paths::setContentRoot(const std::filesystem::path& dir) {
     }
 }
 
+void Paths::reset() { state() = PathsState{}; }
+
 }  // namespace eng

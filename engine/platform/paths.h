@@ -31,6 +31,9 @@ class Paths {
     static std::filesystem::path contentRoot();
     /// Uses this content root from now on; an empty path searches again.
     static void setContentRoot(const std::filesystem::path& dir);
+
+    /// Back to the start-up state: the XDG folders, and the content root searched again.
+    static void reset();
 };
 
 }  // namespace eng

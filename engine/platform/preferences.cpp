@@ -149,6 +149,8 @@ void Preferences::flush() {
     if (s.unsaved) writeOut(s);
 }
 
+void Preferences::reset() { store() = Store{}; }
+
 void Preferences::reload() {
     Store& s = store();
     load(s, filePath());

@@ -29,6 +29,9 @@ class Preferences {
     static void flush();
     /// Forgets the values in memory and reads the file again.
     static void reload();
+    /// Back to the start-up state: the values in memory are forgotten without being written, and
+    /// the file is read on next use.
+    static void reset();
     /// The file the store reads and writes.
     static std::filesystem::path filePath();
 };

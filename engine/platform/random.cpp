@@ -34,6 +34,8 @@ float Random::range(float min, float max) {
     return std::clamp(result, std::min(min, max), std::max(min, max));
 }
 
+void Random::reset() { seed(0); }
+
 float Random::value() {
     // 24 bits: every step is exact in a float, and both 0 and 1 can come out.
     constexpr float kSteps = 16777215.0f;

@@ -17,6 +17,8 @@ class Random {
     static float range(float min, float max);
     /// A number from 0 to 1, both included.
     static float value();
+    /// Back to the start-up sequence (seed 0).
+    static void reset();
 };
 
 }  // namespace eng

@@ -15,6 +15,15 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
+// Shape, size and segments of a shared mesh.
+using SharedKey = std::tuple<int, float, float, float, int>;
+
+// Weak, so that a shared mesh goes away with its last holder.
+std::map<SharedKey, std::weak_ptr<Mesh>>& sharedMeshes() {
+    static std::map<SharedKey, std::weak_ptr<Mesh>> meshes;
+    return meshes;
+}
+
 // Collects vertices and turns every triangle so that it is clockwise seen from the side its
 // vertex normals point to, which keeps the winding rule in one place for all shapes.
 struct MeshBuilder {
@@ -249,13 +258,13 @@ std::unique_ptr<Mesh> MeshGenerator::build(PrimitiveShape shape, Vector3 size, i
 }
 
 std::shared_ptr<Mesh> MeshGenerator::shared(PrimitiveShape shape, Vector3 size, int segments) {
-    using Key = std::tuple<int, float, float, float, int>;
-    static std::map<Key, std::weak_ptr<Mesh>> cache;
-    Key key{static_cast<int>(shape), size.x, size.y, size.z, segments};
-    if (auto existing = cache[key].lock()) return existing;
+    SharedKey key{static_cast<int>(shape), size.x, size.y, size.z, segments};
+    if (auto existing = sharedMeshes()[key].lock()) return existing;
     std::shared_ptr<Mesh> mesh = build(shape, size, segments);
-    cache[key] = mesh;
+    sharedMeshes()[key] = mesh;
     return mesh;
 }
+
+void MeshGenerator::clearShared() { sharedMeshes().clear(); }
 
 }  // namespace eng

@@ -41,6 +41,9 @@ class MeshGenerator {
     /// The same, shared between everyone who asks for the same shape, size and segments while
     /// someone holds it. Callers must not change a shared mesh.
     static std::shared_ptr<Mesh> shared(PrimitiveShape shape, Vector3 size, int segments);
+    /// Forgets the shared meshes: later requests build new ones, while meshes still held stay
+    /// valid.
+    static void clearShared();
 };
 
 }  // namespace eng

@@ -21,6 +21,8 @@ void GameManager::StartRun() {
     Initialized = true;
 }
 
+void GameManager::reset() { Instance() = GameManager(); }
+
 void GameManager::TaskComplete() {
     if (Objectives >= 1) --Objectives;
     if (GameControllerLink* link = controller("TaskComplete")) link->OnLevelCheck(0);

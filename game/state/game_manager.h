@@ -13,6 +13,8 @@ class GameControllerLink;
 class GameManager {
   public:
     static GameManager& Instance();
+    /// Back to the start-up state: no level or bike chosen, nothing played.
+    static void reset();
 
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
@@ -50,6 +52,7 @@ class GameManager {
 
   private:
     GameManager() = default;
+    GameManager& operator=(GameManager&&) = default;
     /// The gameplay controller of the active scene, or nullptr (with a warning naming the call).
     GameControllerLink* controller(std::string_view operation) const;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/process_services.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -12,8 +13,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
-#include "engine/platform/log.h"
-#include "engine/platform/paths.h"
 #include "engine/platform/temp_directory.h"
 #include "engine/serialize/scene_loader.h"
 #include "engine/time/time.h"
@@ -29,16 +28,8 @@ class RideFixture {
     static constexpr float kFrame = 1.0f / 60.0f;
 
     RideFixture() {
-        eng::Log::setEcho(false);
-        eng::Paths::setContentRoot(std::string(TIDEJUMP_SOURCE_DIR) + "/content");
-        eng::Paths::setDataDirOverride(data.path());
         SaveData::Instance = std::make_unique<SaveData>();
         loadError_ = load();
-    }
-    ~RideFixture() {
-        SaveData::Instance.reset();
-        eng::Paths::setDataDirOverride({});
-        eng::Paths::setContentRoot({});
     }
     RideFixture(const RideFixture&) = delete;
     RideFixture& operator=(const RideFixture&) = delete;
@@ -100,6 +91,9 @@ class RideFixture {
     }
 
     eng::TempDirectory data{"tidejump-ride"};
+    tj::ProcessServices services{{.dataDir = data.path(),
+                                  .echoLog = false,
+                                  .contentRoot = std::string(TIDEJUMP_SOURCE_DIR) + "/content"}};
     eng::Engine engine;
     BikeControl* bike = nullptr;
     eng::Rigidbody* body = nullptr;

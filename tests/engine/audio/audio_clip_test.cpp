@@ -79,13 +79,14 @@ TEST(AudioClip, SamplesThatMakeNoSoundAreRefused) {
     EXPECT_FLOAT_EQ(clip->length(), 2.0f);
 }
 
-TEST(AudioClip, SceneFieldsLoadClipsByContentPath) {
+using AudioClipTest = tj::test::EngineTest;
+
+TEST_F(AudioClipTest, SceneFieldsLoadClipsByContentPath) {
     TempDirectory content("tidejump-content");
     std::filesystem::create_directories(content / "sounds");
     writeTone(content / "sounds" / "star.wav",
               {"star.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, 800});
     Paths::setContentRoot(content.path());
-    Log::setEcho(false);
     AssetRef<AudioClip> ref;
     std::string error;
     EXPECT_TRUE(ref.load("sounds/star.wav", error)) << error;
@@ -94,9 +95,6 @@ TEST(AudioClip, SceneFieldsLoadClipsByContentPath) {
     AssetRef<AudioClip> outside;
     EXPECT_FALSE(outside.load("../star.wav", error));
     EXPECT_FALSE(outside);
-    Log::setEcho(true);
-    AssetLoaders::clearCache();
-    Paths::setContentRoot({});
 }
 
 }  // namespace

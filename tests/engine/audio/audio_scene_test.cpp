@@ -13,7 +13,6 @@ namespace {
 class AudioSceneTest : public AudioTest {
   protected:
     void SetUp() override {
-        AudioTest::SetUp();
         std::filesystem::create_directories(content / "sounds");
         SF_INFO info{};
         info.samplerate = 8000;
@@ -25,11 +24,6 @@ class AudioSceneTest : public AudioTest {
         sf_writef_short(file, samples.data(), 8000);
         sf_close(file);
         Paths::setContentRoot(content.path());
-    }
-    void TearDown() override {
-        AssetLoaders::clearCache();
-        Paths::setContentRoot({});
-        AudioTest::TearDown();
     }
     bool load(const std::string& components, std::string& error) {
         std::string text =

@@ -12,16 +12,14 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/log.h"
 #include "engine/serialize/asset_ref.h"
+#include "tests/support/engine_test.h"
 
 namespace eng {
 
 /// A fresh engine on the null back-end, with clips made in memory.
-class AudioTest : public ::testing::Test {
+class AudioTest : public tj::test::EngineTest {
   protected:
     static constexpr float kFrame = 1.0f / 60.0f;
-
-    void SetUp() override { Log::setEcho(false); }
-    void TearDown() override { Log::setEcho(true); }
 
     /// A mono clip of silence lasting the given seconds at 1000 Hz.
     static AssetRef<AudioClip> clip(float seconds, const char* name = "tone") {

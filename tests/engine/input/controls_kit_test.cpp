@@ -5,13 +5,14 @@
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/log.h"
+#include "tests/support/engine_test.h"
 
 namespace eng {
 namespace {
 
 constexpr float kFrame = 1.0f / 6.0f;  // half of the keyboard ramp (3 units a second)
 
-class ControlsTest : public ::testing::Test {
+class ControlsTest : public tj::test::EngineTest {
   protected:
     void frame(float seconds = kFrame) {
         now += seconds;
@@ -172,11 +173,9 @@ TEST_F(ControlsTest, ControllerDrivesAxesAndStandsInForGameKeys) {
 
 TEST_F(ControlsTest, UnknownAxisReadsZeroWithOneWarning) {
     LogCapture log;
-    Log::setEcho(false);
     EXPECT_EQ(ControlsKit::getAxis("Throttle"), 0);
     EXPECT_EQ(ControlsKit::getAxis("Throttle"), 0);
     EXPECT_FALSE(ControlsKit::getButton("Fire"));
-    Log::setEcho(true);
     EXPECT_EQ(log.count(LogLevel::Warning), 2);
     EXPECT_TRUE(log.contains("\"Throttle\"", LogLevel::Warning));
 }

@@ -10,6 +10,7 @@
 #include "engine/input/virtual_controls.h"
 #include "engine/platform/log.h"
 #include "engine/platform/temp_directory.h"
+#include "tests/support/engine_test.h"
 
 namespace eng {
 namespace {
@@ -87,7 +88,9 @@ TEST(ScriptedInput, LoadsFromAFile) {
     EXPECT_EQ(script->changes().size(), 2u);
 }
 
-TEST(ScriptedInput, AppliesChangesOnceTheirTimeHasCome) {
+using ScriptedInputTest = tj::test::EngineTest;
+
+TEST_F(ScriptedInputTest, AppliesChangesOnceTheirTimeHasCome) {
     std::string error;
     auto script = ScriptedInput::parse(
         "1 Vertical 1\n2 Jump 1\n2 Click /Canvas/Go\n3 Click /Canvas/Gone\n", "t", error);
@@ -107,9 +110,7 @@ TEST(ScriptedInput, AppliesChangesOnceTheirTimeHasCome) {
     EXPECT_TRUE(controls.button("Jump")->held());
     EXPECT_EQ(clicked, std::vector<std::string>{"/Canvas/Go"});
     LogCapture log;
-    Log::setEcho(false);
     EXPECT_EQ(script->apply(10, controls, click), 1);
-    Log::setEcho(true);
     EXPECT_TRUE(log.contains("line 4: no button to press at /Canvas/Gone", LogLevel::Warning));
     EXPECT_TRUE(script->finished());
 }

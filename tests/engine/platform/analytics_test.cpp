@@ -7,12 +7,13 @@
 #include <sstream>
 
 #include "engine/platform/atomic_file.h"
-#include "platform_test_fixture.h"
+#include "engine/platform/paths.h"
+#include "tests/support/engine_test.h"
 
 namespace eng {
 namespace {
 
-using AnalyticsTest = PlatformTest;
+using AnalyticsTest = tj::test::EngineTest;
 
 std::vector<nlohmann::json> fileLines() {
     std::istringstream text(AtomicFile::read(Analytics::filePath()).value_or(""));
@@ -22,11 +23,10 @@ std::vector<nlohmann::json> fileLines() {
 }
 
 TEST_F(AnalyticsTest, EachEventIsOneJsonLineAndIsRecorded) {
-    Analytics::clearRecorded();
     Analytics::customEvent("LevelStart", {{"LevelStart ", "3"}});
     Analytics::customEvent("Odd \"name\"\n", {{"a\nb", "quote \" and \\ and\nnewline"}, {"c", ""}});
 
-    EXPECT_EQ(Analytics::filePath(), dir / "analytics.jsonl");
+    EXPECT_EQ(Analytics::filePath(), dataDir / "analytics.jsonl");
     std::vector<nlohmann::json> lines = fileLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["event"], "LevelStart");

@@ -6,15 +6,12 @@
 #include <vector>
 
 #include "engine/platform/log.h"
+#include "tests/support/engine_test.h"
 
 namespace eng {
 namespace {
 
-class DeviceTest : public ::testing::Test {
-  protected:
-    void SetUp() override { Device::reset(); }
-    void TearDown() override { Device::reset(); }
-};
+using DeviceTest = tj::test::EngineTest;
 
 TEST_F(DeviceTest, OpensOnlyPlainWebAddresses) {
     std::vector<std::string> opened;

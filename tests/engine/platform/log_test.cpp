@@ -4,11 +4,14 @@
 
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/temp_directory.h"
+#include "tests/support/engine_test.h"
 
 namespace eng {
 namespace {
 
-TEST(Log, CountsAndCapturesEveryLevel) {
+using LogTest = tj::test::EngineTest;
+
+TEST_F(LogTest, CountsAndCapturesEveryLevel) {
     LogCapture capture;
     int warningsBefore = Log::count(LogLevel::Warning);
     int errorsBefore = Log::count(LogLevel::Error);
@@ -27,7 +30,7 @@ TEST(Log, CountsAndCapturesEveryLevel) {
     EXPECT_EQ(capture.entries()[3].text, "broken scene");
 }
 
-TEST(Log, NestedCapturesBothRecordAndAnEndedOneStops) {
+TEST_F(LogTest, NestedCapturesBothRecordAndAnEndedOneStops) {
     LogCapture outer;
     {
         LogCapture inner;
@@ -39,19 +42,17 @@ TEST(Log, NestedCapturesBothRecordAndAnEndedOneStops) {
     EXPECT_TRUE(outer.contains("after"));
 }
 
-TEST(Log, WritesPrefixedLinesToStandardErrorAndTheFile) {
+TEST_F(LogTest, WritesPrefixedLinesToStandardErrorAndTheFile) {
     TempDirectory dir;
     Log::setFile(dir / "logs" / "tidejump.log");
-    Log::setEcho(true);  // other tests turn the copy to standard error off
+    Log::setEcho(true);  // the fixture turns the copy to standard error off
     testing::internal::CaptureStderr();
     Log::info("one");
     Log::warning("two");
     Log::error("three");
     Log::setEcho(false);
     Log::info("quiet");
-    Log::setEcho(true);
     std::string echoed = testing::internal::GetCapturedStderr();
-    Log::setFile({});
 
     EXPECT_EQ(echoed, "[info] one\n[warning] two\n[error] three\n");
     EXPECT_EQ(AtomicFile::read(dir / "logs" / "tidejump.log"),

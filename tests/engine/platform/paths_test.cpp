@@ -2,29 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-
 #include "engine/platform/temp_directory.h"
+#include "tests/support/engine_test.h"
+#include "tests/support/scoped_env.h"
 
 namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
 
-/// Sets or unsets an environment variable for the life of the object.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using PathsTest = tj::test::EngineTest;
+using tj::test::ScopedEnv;
 
 struct XdgCase {
     const char* xdgValue;  // the same value for XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_STATE_HOME
@@ -56,7 +44,7 @@ TEST(Paths, FollowTheXdgVariablesOrFallBackUnderHome) {
     }
 }
 
-TEST(Paths, DataDirOverrideMovesEveryFolderAndIsCreatedOnDemand) {
+TEST_F(PathsTest, DataDirOverrideMovesEveryFolderAndIsCreatedOnDemand) {
     TempDirectory dir;
     fs::path target = dir / "player";
     Paths::setDataDirOverride(dir.path() / "player" / "");
@@ -74,17 +62,16 @@ TEST(Paths, DataDirOverrideMovesEveryFolderAndIsCreatedOnDemand) {
     EXPECT_EQ(Paths::dataDir(), fs::path("/home/p/.local/share/tidejump"));
 }
 
-TEST(Paths, ContentRootComesFromTheEnvironmentOrIsSet) {
+TEST_F(PathsTest, ContentRootComesFromTheEnvironmentOrIsSet) {
     TempDirectory dir;
     ScopedEnv content("TIDEJUMP_CONTENT", dir.path().c_str());
     Paths::setContentRoot({});
     EXPECT_EQ(Paths::contentRoot(), dir.path());
     Paths::setContentRoot(dir / "other");
     EXPECT_EQ(Paths::contentRoot(), dir / "other");
-    Paths::setContentRoot({});
 }
 
-TEST(Paths, ContentRootIsFoundFromTheExecutable) {
+TEST_F(PathsTest, ContentRootIsFoundFromTheExecutable) {
     // Holds for test binaries built in a folder of the source tree (build/, build-NAME/).
     fs::path sourceDir = fs::path(TIDEJUMP_SOURCE_DIR).lexically_normal();
     fs::path exeDir = fs::read_symlink("/proc/self/exe").parent_path();
@@ -92,7 +79,6 @@ TEST(Paths, ContentRootIsFoundFromTheExecutable) {
     ScopedEnv content("TIDEJUMP_CONTENT", nullptr);
     Paths::setContentRoot({});
     EXPECT_EQ(Paths::contentRoot(), sourceDir / "content");
-    Paths::setContentRoot({});
 }
 
 }  // namespace

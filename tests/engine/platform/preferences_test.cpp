@@ -6,19 +6,21 @@
 
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/log.h"
-#include "platform_test_fixture.h"
+#include "engine/platform/paths.h"
+#include "engine/platform/temp_directory.h"
+#include "tests/support/engine_test.h"
 
 namespace eng {
 namespace {
 
-using PreferencesTest = PlatformTest;
+using PreferencesTest = tj::test::EngineTest;
 
 nlohmann::json fileContent() {
     return nlohmann::json::parse(AtomicFile::read(Preferences::filePath()).value_or("null"));
 }
 
 TEST_F(PreferencesTest, EverySetReachesTheFileAndSurvivesAReload) {
-    EXPECT_EQ(Preferences::filePath(), dir / "preferences.json");
+    EXPECT_EQ(Preferences::filePath(), dataDir / "preferences.json");
     EXPECT_EQ(Preferences::getInt("FreeMode"), 0);
     EXPECT_EQ(Preferences::getInt("GameLanguage", 42), 42);
     EXPECT_FALSE(Preferences::hasKey("FreeMode"));
@@ -54,7 +56,7 @@ TEST_F(PreferencesTest, ChangingTheDataDirReadsThatFolder) {
     TempDirectory other;
     Paths::setDataDirOverride(other.path());
     EXPECT_FALSE(Preferences::hasKey("ShowTutorial"));
-    Paths::setDataDirOverride(dir.path());
+    Paths::setDataDirOverride(dataDir.path());
     EXPECT_EQ(Preferences::getInt("ShowTutorial"), 1);
 }
 

@@ -6,8 +6,12 @@
 #include <climits>
 #include <vector>
 
+#include "tests/support/engine_test.h"
+
 namespace eng {
 namespace {
+
+using RandomTest = tj::test::EngineTest;
 
 std::vector<float> draws(std::uint32_t seed) {
     Random::seed(seed);
@@ -20,12 +24,12 @@ std::vector<float> draws(std::uint32_t seed) {
     return values;
 }
 
-TEST(Random, SameSeedSameSequence) {
+TEST_F(RandomTest, SameSeedSameSequence) {
     EXPECT_EQ(draws(7), draws(7));
     EXPECT_NE(draws(7), draws(8));
 }
 
-TEST(Random, SequenceForASeedNeverChanges) {
+TEST_F(RandomTest, SequenceForASeedNeverChanges) {
     // Replays recorded with a seed depend on these exact numbers.
     Random::seed(42);
     std::array<int, 6> got{};
@@ -37,7 +41,7 @@ struct IntRange {
     int min, max;
 };
 
-TEST(Random, IntegerRangesHoldTheirBounds) {
+TEST_F(RandomTest, IntegerRangesHoldTheirBounds) {
     const IntRange ranges[] = {{0, 1}, {0, 3}, {-10, -5}, {-3, 4}, {INT_MIN, INT_MAX}, {5, 6}};
     Random::seed(1);
     for (const IntRange& r : ranges) {
@@ -51,14 +55,14 @@ TEST(Random, IntegerRangesHoldTheirBounds) {
     EXPECT_EQ(Random::range(4, 2), 4);
 }
 
-TEST(Random, EveryIntegerOfASmallRangeComesUpAboutEquallyOften) {
+TEST_F(RandomTest, EveryIntegerOfASmallRangeComesUpAboutEquallyOften) {
     Random::seed(3);
     std::array<int, 4> counts{};
     for (int i = 0; i < 4000; ++i) counts[Random::range(0, 4)]++;
     for (int count : counts) EXPECT_NEAR(count, 1000, 150);
 }
 
-TEST(Random, FloatRangesIncludeTheirBounds) {
+TEST_F(RandomTest, FloatRangesIncludeTheirBounds) {
     Random::seed(5);
     float lowest = 1, highest = 0;
     for (int i = 0; i < 5000; ++i) {

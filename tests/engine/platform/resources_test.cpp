@@ -6,18 +6,18 @@
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/temp_directory.h"
+#include "tests/support/engine_test.h"
 
 namespace eng {
 namespace {
 
-class ResourcesTest : public ::testing::Test {
+class ResourcesTest : public tj::test::EngineTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(AtomicFile::write(dir / "content" / "scenes" / "MainMenu.json", "{}"));
         ASSERT_TRUE(AtomicFile::write(dir / "secret", "outside"));
         Paths::setContentRoot(dir / "content");
     }
-    void TearDown() override { Paths::setContentRoot({}); }
 
     TempDirectory dir;
 };

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "tests/support/engine_test.h"
+
 namespace eng {
 namespace {
 
@@ -81,7 +83,9 @@ TEST(MeshGenerator, PlaneFacesUp) {
     for (const Vector3& n : mesh->normals()) EXPECT_EQ(n, Vector3::up());
 }
 
-TEST(MeshGenerator, SharedMeshesAreSharedPerShapeSizeAndSegments) {
+using SharedMeshTest = tj::test::EngineTest;
+
+TEST_F(SharedMeshTest, SharedMeshesAreSharedPerShapeSizeAndSegments) {
     auto a = MeshGenerator::shared(PrimitiveShape::Box, {1, 2, 3}, 1);
     auto b = MeshGenerator::shared(PrimitiveShape::Box, {1, 2, 3}, 1);
     auto c = MeshGenerator::shared(PrimitiveShape::Box, {1, 2, 4}, 1);

@@ -48,11 +48,6 @@ class RenderSceneFileTest : public test::RenderTest {
         ASSERT_TRUE(
             Texture(4, 1, Color::yellow()).savePng(content / "textures/stripes.png", error));
     }
-    void TearDown() override {
-        AssetLoaders::clearCache();
-        Paths::setContentRoot({});
-        test::RenderTest::TearDown();
-    }
     bool load(const std::string& text, std::string& error) {
         return SceneLoader::addToScene(engine.activeScene(), text, "render.json", error);
     }

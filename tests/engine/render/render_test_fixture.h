@@ -12,17 +12,16 @@
 #include "engine/render/primitive.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/render_system.h"
+#include "tests/support/engine_test.h"
 
 namespace eng::test {
 
 /// A running engine with the null renderer, and one-line builders for cameras and boxes.
-class RenderTest : public ::testing::Test {
+class RenderTest : public tj::test::EngineTest {
   protected:
     void SetUp() override {
-        QualitySettings::reset();
         render();  // the system takes part in frames from its creation on
     }
-    void TearDown() override { QualitySettings::reset(); }
 
     RenderSystem& render() { return engine.system<RenderSystem>(); }
     NullRenderBackend& nullBackend() {

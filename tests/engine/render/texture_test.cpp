@@ -7,6 +7,7 @@
 #include "engine/platform/paths.h"
 #include "engine/platform/temp_directory.h"
 #include "engine/serialize/asset_ref.h"
+#include "tests/support/engine_test.h"
 
 namespace eng {
 namespace {
@@ -58,7 +59,9 @@ TEST(Texture, SetPixelsRefusesAWrongByteCount) {
     EXPECT_GT(t.version(), version);
 }
 
-TEST(Texture, SceneAssetsLoadFromTheContentFolder) {
+using TextureTest = tj::test::EngineTest;
+
+TEST_F(TextureTest, SceneAssetsLoadFromTheContentFolder) {
     TempDirectory content;
     Paths::setContentRoot(content.path());
     std::filesystem::create_directories(content / "textures");
@@ -71,8 +74,6 @@ TEST(Texture, SceneAssetsLoadFromTheContentFolder) {
     EXPECT_EQ(ref->width(), 3);
     EXPECT_FALSE(ref.load("textures/none.png", error));
     EXPECT_FALSE(ref.load("../outside.png", error));
-    AssetLoaders::clearCache();
-    Paths::setContentRoot({});
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -28,31 +27,13 @@
 #include "engine/render/water.h"
 #include "engine/render/window.h"
 #include "engine/serialize/scene_loader.h"
+#include "tests/support/engine_test.h"
+#include "tests/support/scoped_env.h"
 
 namespace eng {
 namespace {
 
-// Sets an environment variable (or removes it for nullptr) for the life of the object.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using tj::test::ScopedEnv;
 
 TEST(Window, WithoutADisplayItSaysToUseHeadless) {
     ScopedEnv display("DISPLAY", nullptr);
@@ -67,7 +48,7 @@ TEST(Window, WithoutADisplayItSaysToUseHeadless) {
     EXPECT_EQ(Window::kNoDisplayExitStatus, 2);
 }
 
-class WindowRenderTest : public ::testing::Test {
+class WindowRenderTest : public tj::test::EngineTest {
   protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display; run under xvfb-run";
@@ -87,7 +68,6 @@ class WindowRenderTest : public ::testing::Test {
     void TearDown() override {
         engine.reset();
         window.close();
-        QualitySettings::reset();
     }
 
     RenderSystem& render() { return engine->system<RenderSystem>(); }

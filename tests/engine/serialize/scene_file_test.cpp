@@ -15,6 +15,7 @@
 #include "engine/serialize/prefab.h"
 #include "engine/serialize/scene_loader.h"
 #include "tests/engine/core/recorder.h"
+#include "tests/support/engine_test.h"
 
 namespace tj::test {
 
@@ -81,15 +82,13 @@ const char* kGoodScene = R"({
   ]
 })";
 
-class SceneFileTest : public ::testing::Test {
+class SceneFileTest : public tj::test::EngineTest {
   protected:
     SceneFileTest() {
-        eng::Log::setEcho(false);
         eng::Paths::setContentRoot(content.path());
         std::filesystem::create_directories(content / "scenes");
         std::filesystem::create_directories(content / "prefabs");
     }
-    ~SceneFileTest() override { eng::Paths::setContentRoot({}); }
     void write(const std::string& relative, const std::string& text) {
         std::ofstream(content / relative) << text;
     }

@@ -10,6 +10,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/device.h"
+#include "engine/platform/log.h"
 #include "engine/render/particle_system.h"
 #include "engine/serialize/json_field_reader.h"
 #include "engine/serialize/scene_loader.h"
@@ -358,7 +359,7 @@ TEST_F(BikeControlTest, TwoStarsTwoSecondsApartPayTwiceAndTheNoticeHidesFourSeco
 TEST_F(BikeControlTest, StarBeforeTheRunStartsIsCollectedButPaysNothingAndStartsNothing) {
     SaveData::Instance.reset();
     GameManager& game = GameManager::Instance();
-    game.Initialized = false;
+    ASSERT_FALSE(game.Initialized) << "no run is started on the test track by itself";
     eng::LogCapture log;
     auto* star1 = eng::GameObject::find("Star1");
     bike->onTriggerEnter(*star1->getComponent<eng::Collider>());
@@ -372,7 +373,6 @@ TEST_F(BikeControlTest, StarBeforeTheRunStartsIsCollectedButPaysNothingAndStarts
     game.StartRun();
     bike->onTriggerEnter(*eng::GameObject::find("Star2")->getComponent<eng::Collider>());
     EXPECT_EQ(SaveData::Instance->Coins, 300) << "a star of a started run pays";
-    game.Initialized = false;
 }
 
 TEST_F(BikeControlTest, RotatorAnimatorIsSlowed) {

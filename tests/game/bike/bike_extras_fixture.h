@@ -11,17 +11,15 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/log.h"
 #include "game/bike/bike_control.h"
+#include "tests/support/engine_test.h"
 
 namespace tj::test {
 
 /// A fresh engine for the bike's companions (camera, rider, skid marks, extras), with helpers
 /// that build a floating bike and flat ground in one line.
-class BikeExtrasTest : public ::testing::Test {
+class BikeExtrasTest : public tj::test::EngineTest {
   protected:
     static constexpr float kFrame = 1.0f / 60.0f;
-
-    void SetUp() override { eng::Log::setEcho(false); }
-    void TearDown() override { eng::Log::setEcho(true); }
 
     void frame(float seconds = kFrame) { engine.runFrame(seconds); }
     void run(float seconds) {

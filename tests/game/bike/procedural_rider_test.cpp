@@ -33,10 +33,6 @@ class ProceduralRiderTest : public BikeExtrasTest {
         animator = root->getComponent<eng::Animator>();
         ASSERT_TRUE(rider && animator);
     }
-    void TearDown() override {
-        eng::Paths::setContentRoot({});
-        BikeExtrasTest::TearDown();
-    }
     void pin(AvatarIKGoal goal, Vector3 at) {
         animator->setIKPosition(goal, at);
         animator->setIKPositionWeight(goal, 1);

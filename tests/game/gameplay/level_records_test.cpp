@@ -24,6 +24,7 @@
 #include "game/gameplay/player__attributes.h"
 #include "game/gameplay/sfx_objects.h"
 #include "game/state/player_attributes.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ void writeWav(const std::filesystem::path& file) {
     for (std::uint32_t i = 0; i < samples; ++i) u16(0);
 }
 
-class LevelRecordsTest : public ::testing::Test {
+class LevelRecordsTest : public tj::test::EngineTest {
   protected:
     void SetUp() override {
         eng::Paths::setContentRoot(content.path());
@@ -123,11 +124,6 @@ class LevelRecordsTest : public ::testing::Test {
         probe = eng::GameObject::find("Controller")->getComponent<LevelRecordsProbe>();
         ASSERT_NE(probe, nullptr);
     }
-    void TearDown() override {
-        eng::AssetLoaders::clearCache();
-        eng::Paths::setContentRoot({});
-    }
-
     eng::TempDirectory content{"tidejump-levels"};
     eng::Engine engine;
     LevelRecordsProbe* probe = nullptr;

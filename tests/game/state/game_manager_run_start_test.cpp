@@ -7,17 +7,9 @@
 
 namespace {
 
+// The services' teardown puts the game state back, so every test starts with no run.
 class RunStartTest : public SaveTest {
   protected:
-    void SetUp() override {
-        SaveTest::SetUp();
-        game.Initialized = false;
-    }
-    void TearDown() override {
-        game.Initialized = false;
-        SaveTest::TearDown();
-    }
-
     GameManager& game = GameManager::Instance();
 };
 

@@ -11,6 +11,7 @@
 #include "game/state/game_controller_link.h"
 #include "game/state/game_keys.h"
 #include "game/state/kvx_demo.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
@@ -28,18 +29,14 @@ class RecordingController : public eng::Component, public GameControllerLink {
     std::vector<std::string> calls;
 };
 
-class GameManagerTest : public ::testing::Test {
+class GameManagerTest : public tj::test::EngineTest {
   protected:
     void SetUp() override {
-        eng::Log::setEcho(false);
         eng::GameObject& object = eng::GameObject::create("GameController");
         object.setTag(std::string(SceneTags::GameController));
         controller = &object.addComponent<RecordingController>();
         demo = &object.addComponent<KVXDemo>();
-        game.Objectives = 0;
-        game.GameStatus.clear();
     }
-    void TearDown() override { eng::Log::setEcho(true); }
 
     eng::Engine engine;
     eng::LogCapture log;

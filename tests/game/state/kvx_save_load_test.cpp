@@ -286,7 +286,7 @@ TEST_F(SaveTest, ADamagedFileSaysWhatIsWrongWithIt) {
 
 TEST_F(SaveTest, AFileThatCannotBeReadOrReplacedIsReportedWithoutCrashing) {
     // A folder where the save file should be: it cannot be read, deleted or renamed over.
-    std::filesystem::create_directories(dir / "SavedGame.json" / "inside");
+    std::filesystem::create_directories(dataDir / "SavedGame.json" / "inside");
     KVX_SaveLoad::LoadProgress();
 
     expectDefaults(*SaveData::Instance);
@@ -294,7 +294,7 @@ TEST_F(SaveTest, AFileThatCannotBeReadOrReplacedIsReportedWithoutCrashing) {
     EXPECT_TRUE(log.contains(kModified, eng::LogLevel::Warning));
     EXPECT_TRUE(
         log.contains("Progress not saved, the previous save file is kept", eng::LogLevel::Error));
-    EXPECT_TRUE(std::filesystem::is_directory(dir / "SavedGame.json" / "inside"));
+    EXPECT_TRUE(std::filesystem::is_directory(dataDir / "SavedGame.json" / "inside"));
 }
 
 // Lowers the largest file this process may write, so that the next write fails part-way.

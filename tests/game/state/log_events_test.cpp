@@ -4,29 +4,25 @@
 
 #include "engine/platform/analytics.h"
 #include "engine/platform/log.h"
-#include "engine/platform/paths.h"
-#include "engine/platform/temp_directory.h"
 #include "game/state/game_keys.h"
 #include "game/state/scenes.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
-TEST(LogEvents, WritesOneInformationLineWithTheSeparators) {
-    eng::Log::setEcho(false);
+using LogEventsTest = tj::test::EngineTest;
+using AnalyticsEventsTest = tj::test::EngineTest;
+
+TEST_F(LogEventsTest, WritesOneInformationLineWithTheSeparators) {
     eng::LogCapture log;
     LogEvents::Instance().Event("a", "b", "c");
-    eng::Log::setEcho(true);
 
     ASSERT_EQ(log.entries().size(), 1u);
     EXPECT_EQ(log.entries()[0].level, eng::LogLevel::Info);
     EXPECT_EQ(log.entries()[0].text, "a=====b======c");
 }
 
-TEST(AnalyticsEvents, CarryTheirKeyWithTheTrailingBlankAndTheirValue) {
-    eng::TempDirectory dir("tidejump-analytics");
-    eng::Paths::setDataDirOverride(dir.path());
-    eng::Analytics::clearRecorded();
-
+TEST_F(AnalyticsEventsTest, CarryTheirKeyWithTheTrailingBlankAndTheirValue) {
     sendAnalyticsEvent(AnalyticsEvents::MainMenu);
     sendAnalyticsEvent(AnalyticsEvents::GamePlayFailed, "13");
 
@@ -37,8 +33,6 @@ TEST(AnalyticsEvents, CarryTheirKeyWithTheTrailingBlankAndTheirValue) {
               (std::map<std::string, std::string>{{"MainMenu_Start_Called ", "MainMenui"}}));
     EXPECT_EQ(sent[1].name, "GamePlay_Failed");
     EXPECT_EQ(sent[1].values, (std::map<std::string, std::string>{{"GamePlay_Failed ", "13"}}));
-    eng::Analytics::clearRecorded();
-    eng::Paths::setDataDirOverride({});
 }
 
 TEST(Scenes, AreLoadedByTheirValueNames) {

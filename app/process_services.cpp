@@ -1,0 +1,44 @@
+#include "app/process_services.h"
+
+#include "engine/core/scene_manager.h"
+#include "engine/platform/analytics.h"
+#include "engine/platform/device.h"
+#include "engine/platform/log.h"
+#include "engine/platform/paths.h"
+#include "engine/platform/preferences.h"
+#include "engine/platform/random.h"
+#include "engine/render/mesh_generator.h"
+#include "engine/render/quality_settings.h"
+#include "engine/serialize/asset_ref.h"
+#include "game/state/game_manager.h"
+#include "game/state/save_data.h"
+
+namespace tj {
+
+ProcessServices::ProcessServices(const Settings& settings) {
+    eng::Paths::setDataDirOverride(settings.dataDir);
+    eng::Paths::setContentRoot(settings.contentRoot);
+    eng::Log::setEcho(settings.echoLog);
+    eng::Log::setFile(eng::Paths::logFile());
+    eng::Preferences::reload();
+    eng::Random::seed(settings.seed);
+}
+
+// The game's state first, then the engine's from the top folder down, the log last so that
+// it still reaches its file while the others go.
+ProcessServices::~ProcessServices() {
+    SaveData::Instance.reset();
+    GameManager::reset();
+    eng::QualitySettings::reset();
+    eng::MeshGenerator::clearShared();
+    eng::AssetLoaders::clearCache();
+    eng::SceneManager::setBuildList({});
+    eng::Analytics::clearRecorded();
+    eng::Device::reset();
+    eng::Preferences::reset();
+    eng::Random::reset();
+    eng::Paths::reset();
+    eng::Log::reset();
+}
+
+}  // namespace tj

@@ -1,0 +1,179 @@
+#include "app/process_services.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "engine/core/scene_manager.h"
+#include "engine/platform/analytics.h"
+#include "engine/platform/atomic_file.h"
+#include "engine/platform/device.h"
+#include "engine/platform/log.h"
+#include "engine/platform/paths.h"
+#include "engine/platform/preferences.h"
+#include "engine/platform/random.h"
+#include "engine/platform/temp_directory.h"
+#include "engine/render/mesh_generator.h"
+#include "engine/render/quality_settings.h"
+#include "engine/render/texture.h"
+#include "engine/serialize/asset_ref.h"
+#include "game/state/game_manager.h"
+#include "game/state/save_data.h"
+#include "tests/support/scoped_env.h"
+
+namespace tj {
+namespace {
+
+/// Something one run or test leaves in a process-wide service, and the check that the next one
+/// finds that service as it was at start-up.
+struct LeftoverCase {
+    const char* what;
+    std::function<void()> change;
+    std::function<void()> expectGone;
+};
+
+/// Services on a fresh data folder, as every test gets them.
+ProcessServices::Settings quietOn(const eng::TempDirectory& dir) {
+    return {.dataDir = dir.path(), .echoLog = false};
+}
+
+TEST(ProcessServices, WhatOneScopeChangesIsGoneInTheNext) {
+    eng::TempDirectory content("tidejump-content");
+    eng::TempDirectory emptyContent("tidejump-content");
+    std::filesystem::create_directories(content / "textures");
+    std::string error;
+    ASSERT_TRUE(eng::Texture(2, 2).savePng(content / "textures" / "dot.png", error)) << error;
+    eng::Random::seed(0);
+    const float firstDrawOfSeedZero = eng::Random::value();
+    std::shared_ptr<eng::Mesh> heldMesh;
+    const auto sharedBox = [] {
+        return eng::MeshGenerator::shared(eng::PrimitiveShape::Box, {1, 2, 3}, 1);
+    };
+
+    const LeftoverCase cases[] = {
+        {"a preference", [] { eng::Preferences::setInt("FreeMode", 1); },
+         [] { EXPECT_FALSE(eng::Preferences::hasKey("FreeMode")); }},
+        {"a counted warning", [] { eng::Log::warning("left behind"); },
+         [] { EXPECT_EQ(eng::Log::count(eng::LogLevel::Warning), 0); }},
+        {"device overrides, a vibration and a quit request",
+         [] {
+             eng::Device::setSystemMemoryOverride(1);
+             eng::Device::setOnlineOverride(false);
+             eng::Device::vibrate();
+             eng::Device::quit();
+         },
+         [] {
+             EXPECT_NE(eng::Device::systemMemoryMB(), 1);
+             EXPECT_EQ(eng::Device::vibrationCount(), 0);
+             EXPECT_FALSE(eng::Device::quitRequested());
+         }},
+        {"an analytics event",
+         [] {
+             eng::Analytics::customEvent("LevelStart", {{"Level", "3"}});
+         },
+         [] { EXPECT_TRUE(eng::Analytics::recorded().empty()); }},
+        {"a build list",
+         [] {
+             eng::SceneManager::setBuildList({{"First", "scenes/first.json"}});
+         },
+         [] { EXPECT_EQ(eng::SceneManager::sceneCountInBuildSettings(), 0); }},
+        {"a content root", [&] { eng::Paths::setContentRoot(content.path()); },
+         [&] { EXPECT_NE(eng::Paths::contentRoot(), content.path()); }},
+        {"a loaded asset",
+         [&] {
+             eng::Paths::setContentRoot(content.path());
+             ASSERT_TRUE(eng::AssetRef<eng::Texture>::fromPath("textures/dot.png"));
+         },
+         [&] {
+             eng::Paths::setContentRoot(emptyContent.path());
+             EXPECT_FALSE(eng::AssetRef<eng::Texture>::fromPath("textures/dot.png"));
+         }},
+        {"a shared mesh still held", [&] { heldMesh = sharedBox(); },
+         [&] { EXPECT_NE(sharedBox(), heldMesh); }},
+        {"a graphics quality level", [] { eng::QualitySettings::setQualityLevel(0); },
+         [] { EXPECT_EQ(eng::QualitySettings::getQualityLevel(), 2); }},
+        {"a random sequence half drawn",
+         [] {
+             eng::Random::seed(7);
+             eng::Random::value();
+         },
+         [&] { EXPECT_EQ(eng::Random::value(), firstDrawOfSeedZero); }},
+        {"a chosen level and a lost game",
+         [] {
+             GameManager::Instance().CurrentLevel = 5;
+             GameManager::Instance().GameStatus = "Loose";
+         },
+         [] {
+             EXPECT_EQ(GameManager::Instance().CurrentLevel, 0);
+             EXPECT_EQ(GameManager::Instance().GameStatus, "");
+         }},
+        {"a progress record", [] { SaveData::Instance = std::make_unique<SaveData>(); },
+         [] { EXPECT_FALSE(SaveData::Instance); }},
+    };
+    for (const LeftoverCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            eng::TempDirectory dir;
+            ProcessServices services(quietOn(dir));
+            c.change();
+        }
+        eng::TempDirectory dir;
+        ProcessServices services(quietOn(dir));
+        c.expectGone();
+    }
+}
+
+TEST(ProcessServices, SetsUpTheFoldersTheLogAndTheSeed) {
+    eng::TempDirectory dir;
+    eng::TempDirectory content("tidejump-content");
+    ProcessServices services(
+        {.dataDir = dir.path(), .echoLog = false, .contentRoot = content.path(), .seed = 7});
+    const float firstDraw = eng::Random::value();
+
+    EXPECT_EQ(eng::Paths::dataDir(), dir.path());
+    EXPECT_EQ(eng::Preferences::filePath(), dir / "preferences.json");
+    EXPECT_EQ(eng::Paths::contentRoot(), content.path());
+    testing::internal::CaptureStderr();
+    eng::Log::info("quiet");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(eng::AtomicFile::read(dir / "tidejump.log"), "[info] quiet\n");
+    eng::Random::seed(7);
+    EXPECT_EQ(firstDraw, eng::Random::value());
+}
+
+TEST(ProcessServices, AtTheEndTheLogTheFoldersAndTheRandomSequenceAreTheStartUpOnes) {
+    eng::Random::seed(0);
+    const float firstDrawOfSeedZero = eng::Random::value();
+    eng::TempDirectory dir;
+    {
+        ProcessServices services({.dataDir = dir.path(), .echoLog = false, .seed = 7});
+        eng::Log::info("during");
+    }
+    testing::internal::CaptureStderr();
+    eng::Log::info("after");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[info] after\n");
+    EXPECT_EQ(eng::AtomicFile::read(dir / "tidejump.log"), "[info] during\n");
+    EXPECT_NE(eng::Paths::dataDir(), dir.path());
+    EXPECT_EQ(eng::Random::value(), firstDrawOfSeedZero);
+}
+
+TEST(ProcessServices, AtTheEndPreferencesAreReadFromTheirFileAgain) {
+    // The default folders, as a run without --data-dir has them, but in a folder of the test.
+    eng::TempDirectory home("tidejump-home");
+    test::ScopedEnv data("XDG_DATA_HOME", home.path().c_str());
+    test::ScopedEnv config("XDG_CONFIG_HOME", home.path().c_str());
+    test::ScopedEnv state("XDG_STATE_HOME", home.path().c_str());
+    {
+        ProcessServices services({.echoLog = false});
+        eng::Preferences::setInt("FreeMode", 1);
+    }
+    // The file changes while nothing runs, as another run would change it.
+    ASSERT_TRUE(eng::AtomicFile::write(eng::Preferences::filePath(), R"({"FreeMode": 2})"));
+    EXPECT_EQ(eng::Preferences::getInt("FreeMode"), 2);
+    ProcessServices tidy({.echoLog = false});  // takes the store just read with it
+}
+
+}  // namespace
+}  // namespace tj
