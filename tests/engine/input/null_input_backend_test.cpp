@@ -10,19 +10,18 @@
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input.h"
 #include "engine/platform/device.h"
+#include "tests/support/engine_test.h"
 
 namespace eng {
 namespace {
 
-class NullInputTest : public ::testing::Test {
+class NullInputTest : public tj::test::EngineTest {
   protected:
     void SetUp() override {
-        Device::reset();
         auto backend = std::make_unique<NullInputBackend>();
         devices = backend.get();
         input.setBackend(std::move(backend));
     }
-    void TearDown() override { Device::reset(); }
 
     Engine engine;
     InputSystem& input = engine.system<InputSystem>();
