@@ -439,12 +439,7 @@ void PhysicsWorldImpl::noticeTeleport(BulletBody& b) {
     b.pendingPosition.reset();
     b.pendingRotation.reset();
     ++teleports;
-    // Ray casts before the next step must find it where it now is.
-    if (b.inWorld) world_->updateSingleAabb(&b.rb());
-    for (ColliderProxy* trig : b.triggers) {
-        trig->object->setWorldTransform(b.attachedWorldTransform(*trig));
-        world_->updateSingleAabb(trig->object.get());
-    }
+    refreshBounds(b);
 }
 
 void PhysicsWorldImpl::teleport(BulletBody& b, Vector3 position, Quaternion rotation) {
@@ -452,6 +447,29 @@ void PhysicsWorldImpl::teleport(BulletBody& b, Vector3 position, Quaternion rota
     t.setPosition(position);
     t.setRotation(rotation);
     noticeTeleport(b);
+}
+
+void PhysicsWorldImpl::placeBody(BulletBody& b, const Pose& pose) {
+    Transform& t = b.owner().transform();
+    t.setPosition(pose.position);
+    t.setRotation(pose.rotation);
+    b.setObjectPose({t.position(), t.rotation()}, true);
+    b.watch.capture(t);
+    // Not swept there: the next step sees it only where it now is, and draws it from there.
+    b.teleported = true;
+    b.pendingPosition.reset();
+    b.pendingRotation.reset();
+    b.rb().activate(true);
+    refreshBounds(b);
+}
+
+void PhysicsWorldImpl::refreshBounds(BulletBody& b) {
+    // Ray casts before the next step must find it where it now is.
+    if (b.inWorld) world_->updateSingleAabb(&b.rb());
+    for (ColliderProxy* trig : b.triggers) {
+        trig->object->setWorldTransform(b.attachedWorldTransform(*trig));
+        world_->updateSingleAabb(trig->object.get());
+    }
 }
 
 // ---- The step ------------------------------------------------------------------------------

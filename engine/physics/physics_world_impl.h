@@ -9,6 +9,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 #include "engine/physics/pair_tracker.h"
+#include "engine/physics/pose.h"
 #include "engine/physics/raycast_hit.h"
 
 namespace eng {
@@ -50,6 +51,9 @@ class PhysicsWorldImpl {
     /// Takes in at once a teleport made by setting the body's transform, if there was one
     /// since the body last moved: the moves queued before it are dropped.
     void noticeTeleport(BulletBody& body);
+    /// Places a dynamic body (and its transform) at once, keeping its velocity; the next step
+    /// starts from there and judges it at its new pose only. Moves queued before are dropped.
+    void placeBody(BulletBody& body, const Pose& pose);
 
     bool raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit,
                  unsigned layerMask, bool hitTriggers, const Rigidbody* ignore);
@@ -83,6 +87,8 @@ class PhysicsWorldImpl {
     BulletBody* resolveBody(const Collider& collider) const;
     void followStatics();
     void detectTeleports();
+    /// Refreshes the bounds of a body moved between steps, and of its attached triggers.
+    void refreshBounds(BulletBody& body);
     void prepareBodies(float dt);
     void stepWheels(float dt);
     void finishBodies(float dt);

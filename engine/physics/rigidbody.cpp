@@ -109,6 +109,7 @@ void Rigidbody::setAngularVelocity(Vector3 w) {
 
 Vector3 Rigidbody::getPointVelocity(Vector3 worldPoint) const {
     if (!body_) return Vector3();
+    takeInTeleport();
     const btRigidBody& rb = body_->rb();
     return toEng(rb.getVelocityInLocalPoint(toBt(worldPoint) - rb.getCenterOfMassPosition()));
 }
@@ -119,6 +120,7 @@ void Rigidbody::setCenterOfMass(Vector3 local) {
 }
 
 Vector3 Rigidbody::worldCenterOfMass() const {
+    takeInTeleport();
     if (body_) return toEng(body_->rb().getCenterOfMassPosition());
     return transform().transformPoint(centerOfMass_);
 }
@@ -154,10 +156,12 @@ void Rigidbody::setFreezeRotation(bool frozen) {
 }
 
 Vector3 Rigidbody::position() const {
+    takeInTeleport();
     return body_ ? body_->objectPose().position : transform().position();
 }
 
 Quaternion Rigidbody::rotation() const {
+    takeInTeleport();
     return body_ ? body_->objectPose().rotation : transform().rotation();
 }
 
@@ -185,7 +189,11 @@ void Rigidbody::movePosition(Vector3 world) {
         return;
     }
     takeInTeleport();
-    body_->pendingPosition = world;
+    PhysicsWorldImpl* w = worldImpl();
+    if (isKinematic_ || !w)
+        body_->pendingPosition = world;
+    else
+        w->placeBody(*body_, {world, rotation()});
 }
 
 void Rigidbody::moveRotation(Quaternion world) {
@@ -194,12 +202,19 @@ void Rigidbody::moveRotation(Quaternion world) {
         return;
     }
     takeInTeleport();
-    body_->pendingRotation = world.normalized();
+    PhysicsWorldImpl* w = worldImpl();
+    if (isKinematic_ || !w)
+        body_->pendingRotation = world.normalized();
+    else
+        w->placeBody(*body_, {position(), world.normalized()});
 }
 
-void Rigidbody::takeInTeleport() {
-    // A transform set before this move is a teleport older than the move; seen only at the
-    // next step, it would cancel the move.
+void Rigidbody::takeInTeleport() const {
+    // A transform set since the last step is a teleport the physics has not taken in yet. Left
+    // for the next step, a reader before it would see the old pose, and a move composed on what
+    // it read would undo the teleport. Taking it in early changes nothing else a reader can
+    // see, so the readers do it.
+    if (!body_ || !body_->watch.changed()) return;
     if (PhysicsWorldImpl* w = worldImpl()) w->noticeTeleport(*body_);
 }
 
@@ -230,6 +245,7 @@ void Rigidbody::addRelativeForce(Vector3 localForce, ForceMode mode) {
 
 void Rigidbody::addForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode mode) {
     if (!body_ || isKinematic_) return;
+    takeInTeleport();
     btRigidBody& rb = body_->rb();
     const btVector3 f = toBt(force);
     const btVector3 arm = toBt(worldPoint) - rb.getCenterOfMassPosition();
@@ -290,6 +306,7 @@ Pose Rigidbody::renderPose(float alpha) const {
 
 float Rigidbody::effectiveMassAt(Vector3 worldPoint, Vector3 direction) const {
     if (!body_ || isKinematic_) return 0;
+    takeInTeleport();
     const btRigidBody& rb = body_->rb();
     const btVector3 d = toBt(direction.normalized());
     const btVector3 arm = toBt(worldPoint) - rb.getCenterOfMassPosition();

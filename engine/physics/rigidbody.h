@@ -94,17 +94,20 @@ class Rigidbody : public Component {
     /// Locks (or unlocks) all three rotation axes.
     void setFreezeRotation(bool frozen);
 
-    /// World pose of the object as the physics sees it.
+    /// World pose of the object: where the last physics step left it, or where game code has
+    /// put it since (by its transform, a teleport or a dynamic body's move).
     Vector3 position() const;
     Quaternion rotation() const;
     /// Teleports the body (and its transform) at once. A teleport (this, or setting the
     /// transform) cancels the movePosition and moveRotation queued before it.
     void setPosition(Vector3 world);
     void setRotation(Quaternion world);
-    /// Moves the body to this position during the next physics step (a kinematic body sweeps
-    /// there and pushes what is in the way; a dynamic body is placed there).
+    /// A kinematic body moves to this position during the next physics step, sweeping there
+    /// and pushing what is in the way. A dynamic body is placed there at once, keeping its
+    /// velocity: its transform and the next reader find it there, and the next step starts
+    /// from there and judges it at its new pose only.
     void movePosition(Vector3 world);
-    /// Turns the body to this rotation during the next physics step.
+    /// Turns the body to this rotation, in the same way as movePosition.
     void moveRotation(Quaternion world);
 
     /// Adds a force at the centre of mass (see ForceMode for the units).
@@ -146,7 +149,8 @@ class Rigidbody : public Component {
 
   private:
     void refreshMass();
-    void takeInTeleport();
+    /// Brings the body to its transform if that was set since the body last moved.
+    void takeInTeleport() const;
 
     float mass_ = 1;
     float drag_ = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "physics_test_context.h"
 
 namespace eng::test {
@@ -240,6 +242,73 @@ TEST(Rigidbody, TeleportCancelsMovesQueuedBeforeItButNotAfter) {
             EXPECT_LT(Quaternion::Angle(body.rotation(), tilt), 0.1f) << kinematic << byTransform;
         }
     }
+}
+
+struct PoseReaderCase {
+    const char* what;
+    bool kinematic;
+    /// Reads the body and writes back what it read, as a roll correction does.
+    void (*read)(Rigidbody& body);
+};
+
+class RigidbodyPoseReaders : public ::testing::TestWithParam<PoseReaderCase> {};
+
+TEST_P(RigidbodyPoseReaders, SeeThePoseJustSetOnTheTransformAndTheStepStartsFromIt) {
+    const PoseReaderCase& c = GetParam();
+    const Vector3 placed{2, 1, 0};
+    const Quaternion onItsBack = Quaternion::Euler(0, 30, 180);
+    PhysicsTestContext ctx;
+    Rigidbody& body = ctx.ball({0, 0, 0}, {});
+    body.setIsKinematic(c.kinematic);
+    ctx.steps(1);
+    body.transform().setPosition(placed);
+    body.transform().setRotation(onItsBack);
+    EXPECT_TRUE(Vector3::approx(body.position(), placed, 1e-5f)) << c.what;
+    EXPECT_LT(Quaternion::Angle(body.rotation(), onItsBack), 0.01f) << c.what;
+    c.read(body);
+    auto expectPlaced = [&](const char* when) {
+        EXPECT_TRUE(Vector3::approx(body.position(), placed, 1e-4f)) << c.what << when;
+        EXPECT_TRUE(Vector3::approx(body.transform().position(), placed, 1e-4f)) << c.what << when;
+        EXPECT_LT(Quaternion::Angle(body.rotation(), onItsBack), 0.01f) << c.what << when;
+        EXPECT_LT(Quaternion::Angle(body.transform().rotation(), onItsBack), 0.01f)
+            << c.what << when;
+    };
+    expectPlaced(", before the step");
+    ctx.steps(1);
+    expectPlaced(", after the step");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, RigidbodyPoseReaders,
+    ::testing::Values(
+        PoseReaderCase{"setPosition", false, [](Rigidbody& b) { b.setPosition(b.position()); }},
+        PoseReaderCase{"setRotation", false, [](Rigidbody& b) { b.setRotation(b.rotation()); }},
+        PoseReaderCase{"moveRotation", false, [](Rigidbody& b) { b.moveRotation(b.rotation()); }},
+        PoseReaderCase{"movePosition", false, [](Rigidbody& b) { b.movePosition(b.position()); }},
+        PoseReaderCase{"kinematicMoveRotation", true,
+                       [](Rigidbody& b) { b.moveRotation(b.rotation()); }},
+        PoseReaderCase{"kinematicMovePosition", true,
+                       [](Rigidbody& b) { b.movePosition(b.position()); }}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(Rigidbody, DynamicBodyMovedByOneComponentIsSeenThereByTheNext) {
+    const Quaternion upright = Quaternion::Euler(0, 30, 0);
+    PhysicsTestContext ctx;
+    Rigidbody& body = ctx.ball({0, 0, 0}, {1, 0, 0});
+    body.transform().setRotation(Quaternion::Euler(0, 30, 180));
+    ctx.steps(1);
+    body.moveRotation(upright);
+    body.movePosition({5, 0, 0});
+    EXPECT_LT(Quaternion::Angle(body.rotation(), upright), 0.01f);
+    EXPECT_LT(Quaternion::Angle(body.transform().rotation(), upright), 0.01f);
+    EXPECT_TRUE(Vector3::approx(body.position(), {5, 0, 0}, 1e-5f));
+    EXPECT_TRUE(Vector3::approx(body.transform().position(), {5, 0, 0}, 1e-5f));
+    // The next component, before any step, turns the body on from what it reads.
+    body.moveRotation(body.rotation());
+    ctx.steps(1);
+    EXPECT_LT(Quaternion::Angle(body.rotation(), upright), 0.01f);
+    EXPECT_NEAR(body.position().x, 5.02f, 1e-4f) << "placed, and moving on at its speed";
+    EXPECT_NEAR(body.velocity().x, 1, 1e-4f);
 }
 
 TEST(Rigidbody, RenderPoseInterpolatesBetweenSteps) {
