@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/font.h"
 #include "engine/render/recording_ui_painter.h"
+#include "engine/render/text_layout.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "tests/game/bike/bike_extras_fixture.h"
+#include "tests/support/ride_test.h"
 
 namespace {
 
@@ -53,6 +56,24 @@ TEST_F(KeyHintTest, ShowsAtTheStartOfTheRideThenFadesAndHides) {
     run(0.5f);
     EXPECT_EQ(drawnAlpha(), -1);
     EXPECT_FALSE(panel->activeSelf());
+}
+
+TEST_F(RideTest, TheTestTracksKeyHintShowsEachKeyBesideWhatItDoes) {
+    eng::RecordingUiPainter painter;
+    auto& ui = engine.system<eng::UiSystem>();
+    ui.setPainter(&painter);
+    run(kFrame);
+    ui.setPainter(nullptr);
+    auto lines = [&](std::string_view part) {
+        auto found = painter.textsContaining(part);
+        if (found.size() != 1) return -1;
+        return eng::TextLayout::layout(eng::Font::system(), found[0]->text, found[0]->pixelSize,
+                                       found[0]->rect, found[0]->align)
+            .lineCount;
+    };
+    const int keys = lines("Space");
+    EXPECT_GE(keys, 9);
+    EXPECT_EQ(lines("hand brake"), keys) << "an action that wraps leaves its keys behind";
 }
 
 }  // namespace
