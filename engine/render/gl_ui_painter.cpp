@@ -178,10 +178,24 @@ void GlUiPainter::radial(const ScreenRect& rect, float amount, const Color& c) {
 
 void GlUiPainter::text(const ScreenRect& rect, std::string_view utf8, float pixelSize,
                        const Color& color, TextAlign align) {
+    outlinedText(rect, utf8, pixelSize, color, align, {});
+}
+
+void GlUiPainter::outlinedText(const ScreenRect& rect, std::string_view utf8, float pixelSize,
+                               const Color& color, TextAlign align, const TextOutline& outline) {
     if (utf8.empty() || color.a <= 0 || pixelSize <= 0) return;
     Font& font = Font::system();
     if (!font.loaded()) return;
+    // Laid out once; the outline is the same glyphs shifted round, drawn first.
     TextLayout::Result layout = TextLayout::layout(font, utf8, pixelSize, rect, align);
+    if (outline.color.a > 0)
+        for (ScreenOffset o : outline.offsets()) glyphs(layout, pixelSize, o, outline.color);
+    glyphs(layout, pixelSize, {}, color);
+}
+
+void GlUiPainter::glyphs(const TextLayout::Result& layout, float pixelSize, ScreenOffset shift,
+                         const Color& color) {
+    Font& font = Font::system();
     useTexture(atlas_.texture());
     for (const TextLayout::PlacedGlyph& g : layout.glyphs) {
         const GlyphAtlas::Entry* e = atlas_.find(font, g.codepoint, pixelSize);
@@ -193,8 +207,8 @@ void GlUiPainter::text(const ScreenRect& rect, std::string_view utf8, float pixe
             if (!e) continue;
         }
         if (e->width == 0 || e->height == 0) continue;
-        float x0 = g.x + static_cast<float>(e->bearingX);
-        float y0 = g.y - static_cast<float>(e->bearingY);
+        float x0 = g.x + shift.x + static_cast<float>(e->bearingX);
+        float y0 = g.y + shift.y - static_cast<float>(e->bearingY);
         quad(x0, y0, x0 + static_cast<float>(e->width), y0 + static_cast<float>(e->height), e->u0,
              e->v1, e->u1, e->v0, color);
     }

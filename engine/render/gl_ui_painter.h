@@ -5,14 +5,15 @@
 #include "engine/render/gl_context_token.h"
 #include "engine/render/gl_shader.h"
 #include "engine/render/glyph_atlas.h"
+#include "engine/render/text_layout.h"
 #include "engine/render/texture.h"
 #include "engine/render/ui_painter.h"
 
 namespace eng {
 
 /// Draws the interface with OpenGL: textured, tinted quads (and cut shapes for fill amounts)
-/// gathered into as few draw calls as texture changes allow, and text from a glyph atlas of
-/// the system's DejaVu Sans.
+/// gathered into as few draw calls as texture changes allow, and text (outlined where asked)
+/// from a glyph atlas of the system's DejaVu Sans.
 class GlUiPainter : public UiPainter {
   public:
     explicit GlUiPainter(GlContextToken context);
@@ -33,6 +34,8 @@ class GlUiPainter : public UiPainter {
                float fillAmount) override;
     void text(const ScreenRect& rect, std::string_view utf8, float pixelSize, const Color& color,
               TextAlign align) override;
+    void outlinedText(const ScreenRect& rect, std::string_view utf8, float pixelSize,
+                      const Color& color, TextAlign align, const TextOutline& outline) override;
     float measureText(std::string_view utf8, float pixelSize) override;
     void rotatedImage(const ScreenRect& rect, float angleDegrees, float pivotX, float pivotY,
                       const Color& color, const Texture* texture, FillMethod fill,
@@ -55,6 +58,9 @@ class GlUiPainter : public UiPainter {
     void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
               const Color& c);
     void radial(const ScreenRect& rect, float amount, const Color& c);
+    /// The quads of laid-out glyphs, shifted by some pixels.
+    void glyphs(const TextLayout::Result& layout, float pixelSize, ScreenOffset shift,
+                const Color& color);
     void flush();
 
     GlContextToken context_;

@@ -40,6 +40,13 @@ void RecordingUiPainter::text(const ScreenRect& rect, std::string_view utf8, flo
     calls_.push_back(std::move(call));
 }
 
+void RecordingUiPainter::outlinedText(const ScreenRect& rect, std::string_view utf8,
+                                      float pixelSize, const Color& color, TextAlign align,
+                                      const TextOutline& outline) {
+    text(rect, utf8, pixelSize, color, align);
+    calls_.back().outline = outline;
+}
+
 float RecordingUiPainter::measureText(std::string_view utf8, float pixelSize) {
     return Font::system().measure(utf8, pixelSize);
 }

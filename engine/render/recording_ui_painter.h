@@ -21,6 +21,8 @@ class RecordingUiPainter : public UiPainter {
         std::string text;
         float pixelSize = 0;
         TextAlign align = TextAlign::UpperLeft;
+        /// The outline of an outlined text (width 0 for plain text).
+        TextOutline outline{Color::clear(), 0};
         /// Turn of a rotated image, degrees counter-clockwise about the pivot (screen pixels).
         float angle = 0;
         float pivotX = 0, pivotY = 0;
@@ -34,6 +36,9 @@ class RecordingUiPainter : public UiPainter {
                float fillAmount) override;
     void text(const ScreenRect& rect, std::string_view utf8, float pixelSize, const Color& color,
               TextAlign align) override;
+    /// Kept as one text call that carries its outline.
+    void outlinedText(const ScreenRect& rect, std::string_view utf8, float pixelSize,
+                      const Color& color, TextAlign align, const TextOutline& outline) override;
     float measureText(std::string_view utf8, float pixelSize) override;
     void rotatedImage(const ScreenRect& rect, float angleDegrees, float pivotX, float pivotY,
                       const Color& color, const Texture* texture, FillMethod fill,

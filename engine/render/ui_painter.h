@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/color.h"
 
@@ -32,6 +33,22 @@ enum class TextAlign {
 /// the top) at `amount` 0..1.
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
+struct ScreenOffset {
+    float x = 0, y = 0;
+};
+
+/// A ring of colour round every glyph of a text, so that the text reads on light and dark
+/// backgrounds alike.
+struct TextOutline {
+    Color color = Color::black();
+    /// Thickness, screen pixels; 0 or less draws no outline.
+    float width = 0;
+
+    /// Screen offsets of the copies that draw the outline: evenly round a circle of the
+    /// outline's width, more of them for a wider outline so that no gap shows between them.
+    std::vector<ScreenOffset> offsets() const;
+};
+
 /// Draws the user interface. The window's renderer implements it with OpenGL; headless, a
 /// recording painter keeps the calls so tests can see what would be drawn. Calls come in
 /// back-to-front order after the 3D scene of the frame.
@@ -47,6 +64,10 @@ class UiPainter {
     /// UTF-8 text in the system's DejaVu Sans at a pixel size, laid out inside the rectangle.
     virtual void text(const ScreenRect& rect, std::string_view utf8, float pixelSize,
                       const Color& color, TextAlign align) = 0;
+    /// Text as text() draws it, over an outline of its glyphs. A painter without outlines
+    /// draws copies of the text shifted round it in the outline's colour, then the text.
+    virtual void outlinedText(const ScreenRect& rect, std::string_view utf8, float pixelSize,
+                              const Color& color, TextAlign align, const TextOutline& outline);
     /// Width in pixels that text would take on one line (for layout).
     virtual float measureText(std::string_view utf8, float pixelSize) = 0;
     /// An image turned by angleDegrees counter-clockwise on screen about a pivot point in

@@ -14,7 +14,8 @@ inline std::array<std::string_view, 9> enumNames(TextAlign) {
             "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
 }
 
-/// A text label: UTF-8 text at a size in reference pixels, laid out inside its rectangle.
+/// A text label: UTF-8 text at a size in reference pixels, laid out inside its rectangle, with
+/// an outline round its glyphs where outlineWidth is above 0 (it fades with the text).
 class Text : public Graphic {
   public:
     Text() { color = Color::black(); }
@@ -22,6 +23,9 @@ class Text : public Graphic {
     std::string text;
     float fontSize = 14;
     TextAlign alignment = TextAlign::UpperLeft;
+    Color outlineColor = Color::black();
+    /// Outline thickness, reference pixels; 0 draws none.
+    float outlineWidth = 0;
 
     void paint(UiPainter& painter, const UiFrame& frame, const Color& finalColor,
                float angleDegrees) const override;

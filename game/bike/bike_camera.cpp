@@ -1,5 +1,6 @@
 #include "game/bike/bike_camera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -71,6 +72,8 @@ void BikeCamera::reflect(eng::FieldVisitor& v) {
     TJ_FIELD(v, myRigidbody);
     TJ_FIELD(v, bikeScript);
     TJ_FIELD(v, PLValue);
+    TJ_FIELD(v, heightSmooth);
+    TJ_FIELD(v, maxHeightLag);
 }
 
 void BikeCamera::awake() {
@@ -127,6 +130,10 @@ void BikeCamera::PoliceLightSwitch() {
     lights->activeLight = PLValue == 1;
 }
 
+float BikeCamera::needleAngleFor(float motorRPM) {
+    return math::Clamp(motorRPM / 20 - 175, -180.0f, 90.0f);
+}
+
 float BikeCamera::fieldOfViewFor(float speed) { return math::Clamp(speed / 10 + 60, 60.0f, 90.0f); }
 
 float BikeCamera::AdjustLineOfSight(Vector3 origin, Vector3 direction) {
@@ -149,7 +156,7 @@ void BikeCamera::ShowBikeUI() {
         BikeUI.speedText->text = std::to_string(static_cast<long long>(speed));
     }
     showGear();
-    thisAngle = math::Clamp(bike.drivetrain.motorRPM / 20 - 175, -180.0f, 90.0f);
+    thisAngle = needleAngleFor(bike.drivetrain.motorRPM);
     if (BikeUI.tachometerNeedle)
         BikeUI.tachometerNeedle->transform().setRotation(Quaternion::Euler(0, 0, -thisAngle));
     if (BikeUI.barShiftGUI)
@@ -207,12 +214,40 @@ void BikeCamera::lateUpdate() {
         camera->fieldOfView = fieldOfViewFor(bikeScript->speed);
     if (eng::ControlsKit::getKeyDown(eng::Key::C)) CameraSwitch();
 
-    if (bikeScript->crash)
+    if (bikeScript->crash) {
+        following_ = false;
         lookAtRider();
-    else if (Switch != 0)
+        return;
+    }
+    if (Switch != 0) {
+        following_ = false;
         showFixedView(dt);
-    else
+    } else {
         follow(dt);
+    }
+    transform().setPosition(transform().position() + shakeOffset(dt));
+}
+
+void BikeCamera::shake(float strength, float seconds) {
+    const float left = shakeSeconds_ > 0 ? shakeStrength_ * (1 - shakeAge_ / shakeSeconds_) : 0;
+    if (strength <= left || seconds <= 0) return;
+    shakeStrength_ = strength;
+    shakeSeconds_ = seconds;
+    shakeAge_ = 0;
+}
+
+float BikeCamera::shakeSecondsLeft() const { return std::max(0.0f, shakeSeconds_ - shakeAge_); }
+
+eng::Vector3 BikeCamera::shakeOffset(float dt) {
+    if (shakeAge_ >= shakeSeconds_) return Vector3::zero();
+    const float fade = 1 - shakeAge_ / shakeSeconds_;
+    const float phase = 2 * math::Pi * shakeAge_;
+    shakeAge_ += dt;
+    // A quick up-and-down jolt with a smaller sway across, dying away. Sines rather than
+    // random numbers, so that a replay shakes the same.
+    const float up = std::sin(phase * 12) * fade * shakeStrength_;
+    const float across = std::sin(phase * 7 + 1) * fade * shakeStrength_ * 0.4f;
+    return transform().up() * up + transform().right() * across;
 }
 
 void BikeCamera::lookAtRider() {
@@ -239,6 +274,20 @@ void BikeCamera::follow(float dt) {
     transform().setEulerAngles(Vector3(Angle, yaw, 0));
     Vector3 back = transform().rotation() * Vector3(0, 0, -1);
     Vector3 pivot = bike.position + Vector3(0, height, 0);
+    pivot.y = pivotHeight(pivot.y, dt);
     float d = AdjustLineOfSight(pivot, back);
     transform().setPosition(pivot + back * d);
+}
+
+float BikeCamera::pivotHeight(float bikeHeight, float dt) {
+    // The lag starts afresh on the bike whenever the follow view comes back.
+    if (!following_ || heightSmooth <= 0) {
+        following_ = true;
+        pivotY_ = bikeHeight;
+        pivotYVelocity_ = 0;
+        return pivotY_;
+    }
+    pivotY_ = math::SmoothDamp(pivotY_, bikeHeight, pivotYVelocity_, heightSmooth, dt);
+    pivotY_ = math::Clamp(pivotY_, bikeHeight - maxHeightLag, bikeHeight + maxHeightLag);
+    return pivotY_;
 }

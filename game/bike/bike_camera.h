@@ -17,7 +17,9 @@ class BikeControl;
 /// The follow camera of the bike, on the scene's main camera. It follows the bike ("Player")
 /// from behind, offers fixed alternative views, looks at the rider after a crash, widens its
 /// field of view with speed and refreshes the speed, gear, tachometer and power-shift readouts.
-/// Its public operations are the on-screen controls' entry points.
+/// Its public operations are the on-screen controls' entry points. The follow pivot may lag
+/// behind the bike's height (heightSmooth), so that a jump shows as the bike rising on screen,
+/// and shake() jolts the camera for a moment (a hard landing).
 class BikeCamera : public eng::Component {
   public:
     /// The bike's readouts on the canvas.
@@ -65,6 +67,10 @@ class BikeCamera : public eng::Component {
     eng::Ref<BikeControl> bikeScript;
     /// Police-light state, 0 off, 1 on.
     int PLValue = 0;
+    /// Smoothing time of the follow pivot's height, seconds; 0 keeps it on the bike.
+    float heightSmooth = 0;
+    /// Farthest the lagging pivot may fall behind the bike's height, world units.
+    float maxHeightLag = 2;
 
     /// On-screen throttle, 0..1.
     void BikeAccelForward(float amount);
@@ -87,6 +93,15 @@ class BikeCamera : public eng::Component {
     /// from origin in direction.
     float AdjustLineOfSight(eng::Vector3 origin, eng::Vector3 direction);
 
+    /// Jolts the camera by up to strength world units, dying away over seconds; a stronger
+    /// shake replaces a weaker one that is still running.
+    void shake(float strength, float seconds);
+    /// Seconds the running shake still lasts (0: none).
+    float shakeSecondsLeft() const;
+
+    /// The needle angle (thisAngle) for an engine speed: -175 degrees at 0 RPM, 1 degree more
+    /// per 20 RPM, within -180..90.
+    static float needleAngleFor(float motorRPM);
     /// The field of view for a bike speed: 60 degrees at rest, widening by 1 degree per
     /// 10 units per second, at most 90.
     static float fieldOfViewFor(float speed);
@@ -103,4 +118,15 @@ class BikeCamera : public eng::Component {
     void showFixedView(float dt);
     void lookAtRider();
     void showGear();
+    /// The follow pivot's height this frame: the bike's, or lagging behind it.
+    float pivotHeight(float bikeHeight, float dt);
+    /// This frame's shake offset, world units; counts the shake down.
+    eng::Vector3 shakeOffset(float dt);
+
+    bool following_ = false;
+    float pivotY_ = 0;
+    float pivotYVelocity_ = 0;
+    float shakeStrength_ = 0;
+    float shakeSeconds_ = 0;
+    float shakeAge_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -316,6 +317,35 @@ TEST_F(WindowRenderTest, InterfaceFillsAndTextLandWhereAsked) {
     for (int y = 150; y < 240; ++y)
         for (int x = 0; x < 320; ++x) white += picture->getPixel(x, y) == Color::white();
     EXPECT_GT(white, 300);
+}
+
+TEST_F(WindowRenderTest, OutlinedTextStaysReadableOnAPaleBackground) {
+    camera({0, 0, -5}, {}).clearFlags = CameraClearFlags::SolidColor;
+    const Color cream{0.95f, 0.88f, 0.74f, 1};
+    const TextOutline outline{Color::black(), 2};
+    render().addUiPass([&](UiPainter& p) {
+        p.image({0, 0, 320, 240}, cream, nullptr, FillMethod::None, 1);
+        p.text({0, 0, 320, 120}, "88", 60, Color::white(), TextAlign::MiddleCenter);
+        p.outlinedText({0, 120, 320, 120}, "88", 60, Color::white(), TextAlign::MiddleCenter,
+                       outline);
+    });
+    auto picture = shot("outlined_text");
+    auto dark = [](Color c) { return c.r < 0.25f && c.g < 0.25f && c.b < 0.25f; };
+    auto inHalf = [&](int top) {
+        int n = 0, white = 0;
+        for (int y = top; y < top + 120; ++y)
+            for (int x = 0; x < 320; ++x) {
+                n += dark(picture->getPixel(x, y));
+                white += picture->getPixel(x, y) == Color::white();
+            }
+        return std::pair{n, white};
+    };
+    auto [plainDark, plainWhite] = inHalf(0);
+    auto [outlinedDark, outlinedWhite] = inHalf(120);
+    EXPECT_EQ(plainDark, 0);
+    EXPECT_GT(outlinedDark, 300) << "a dark ring round the glyphs";
+    EXPECT_GT(outlinedWhite, 200) << "the text itself is drawn over its outline";
+    EXPECT_NEAR(outlinedWhite, plainWhite, plainWhite / 5);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/render/recording_ui_painter.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "tests/engine/ui/ui_test_fixture.h"
@@ -97,6 +100,42 @@ TEST_F(DrawingTest, TextSizeScalesWithTheCanvasAndNeedlesTurn) {
     EXPECT_EQ(large.calls[0].text, "120 km/h");
     EXPECT_FLOAT_EQ(large.calls[0].pixelSize, 30);
     EXPECT_NEAR(large.calls[1].angle, -30, 1e-3f);
+}
+
+TEST_F(DrawingTest, OutlinedTextReachesThePainterScaledAndFadedWithTheText) {
+    eng::RecordingUiPainter recording{1920, 1080};
+    ui.setPainter(&recording);
+    auto& speed = box(root, "Speed", {200, 200}, {100, 40}).addComponent<eng::Text>();
+    speed.text = "88";
+    speed.color = Color::white();
+    speed.outlineColor = {0, 0, 0, 0.8f};
+    speed.outlineWidth = 2;
+    speed.gameObject().addComponent<eng::CanvasGroup>().alpha = 0.5f;
+    auto& plain = box(root, "Gear", {200, 100}, {100, 40}).addComponent<eng::Text>();
+    plain.text = "N";
+    ui.render();
+    ASSERT_EQ(recording.calls().size(), 2u);
+    const eng::RecordingUiPainter::Call& outlined = recording.calls()[0];
+    EXPECT_FLOAT_EQ(outlined.outline.width, 3) << "reference pixels times the canvas scale";
+    EXPECT_FLOAT_EQ(outlined.outline.color.a, 0.8f * 0.5f);
+    EXPECT_FLOAT_EQ(outlined.color.a, 0.5f);
+    EXPECT_EQ(recording.calls()[1].outline.width, 0) << "no outline unless asked";
+}
+
+TEST_F(DrawingTest, APainterWithoutOutlinesRingsTheTextWithShiftedCopies) {
+    const eng::ScreenRect rect{100, 50, 200, 40};
+    const Color ring{0, 0, 0, 1};
+    painter.outlinedText(rect, "GO", 20, Color::white(), eng::TextAlign::MiddleCenter, {ring, 3});
+    ASSERT_GE(painter.calls.size(), 9u);
+    for (std::size_t i = 0; i + 1 < painter.calls.size(); ++i) {
+        const RecordingPainter::Call& copy = painter.calls[i];
+        EXPECT_EQ(copy.color, ring);
+        EXPECT_NEAR(std::hypot(copy.rect.x - rect.x, copy.rect.y - rect.y), 3, 1e-4f);
+    }
+    const RecordingPainter::Call& last = painter.calls.back();
+    EXPECT_EQ(last.color, Color::white()) << "the text itself comes last, on top";
+    EXPECT_EQ(last.rect.x, rect.x);
+    EXPECT_EQ(last.rect.y, rect.y);
 }
 
 TEST_F(DrawingTest, TextIsMeasuredThroughThePainter) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/input/input_system.h"
@@ -169,6 +170,45 @@ TEST_F(BikeCameraTest, FollowViewSitsBehindAndAboveTheBikeAtTheFixedPitch) {
     Vector3 back = camera->transform().rotation() * Vector3::back();
     EXPECT_TRUE(Vector3::approx(camera->transform().position(), pivot + back * 5, 1e-3f));
     EXPECT_GT(camera->transform().position().y, pivot.y);
+}
+
+TEST_F(BikeCameraTest, InAJumpTheFollowHeightLagsBehindTheBikeThenCatchesUp) {
+    camera->heightSmooth = 0.2f;
+    frame();
+    const float above = camera->transform().position().y;  // over the bike at y = 0
+    const float behind = camera->transform().position().z;
+    // Off a kicker: the bike rises at 6 units per second for half a second, then hangs.
+    float lag = 0;
+    for (int i = 1; i <= 30; ++i) {
+        bike->transform().setPosition({0, 6 * static_cast<float>(i) * kFrame, 0});
+        frame();
+        lag = bike->transform().position().y + above - camera->transform().position().y;
+    }
+    EXPECT_GT(lag, 0.8f) << "the bike rises on screen";
+    EXPECT_LE(lag, camera->maxHeightLag);
+    EXPECT_FLOAT_EQ(camera->transform().position().z, behind) << "only the height lags";
+    run(1.5f);
+    EXPECT_NEAR(camera->transform().position().y, bike->transform().position().y + above, 0.01f);
+    // A leap far beyond the lag allowed: the camera stays within it.
+    bike->transform().setPosition({0, 20, 0});
+    frame();
+    EXPECT_NEAR(20 + above - camera->transform().position().y, camera->maxHeightLag, 1e-3f);
+}
+
+TEST_F(BikeCameraTest, AShakeJoltsTheFollowCameraBrieflyAndDiesAway) {
+    frame();
+    const Vector3 still = camera->transform().position();
+    camera->shake(0.2f, 0.3f);
+    float farthest = 0;
+    for (int i = 0; i < 18; ++i) {  // 0.3 s
+        frame();
+        farthest = std::max(farthest, Vector3::Distance(camera->transform().position(), still));
+    }
+    EXPECT_GT(farthest, 0.1f);
+    EXPECT_LE(farthest, 0.2f * 1.1f);
+    frame();
+    EXPECT_FLOAT_EQ(camera->shakeSecondsLeft(), 0);
+    EXPECT_TRUE(Vector3::approx(camera->transform().position(), still, 1e-4f)) << "back in place";
 }
 
 TEST_F(BikeCameraTest, FollowYawSwingsRoundSmoothlyTheShortWay) {
