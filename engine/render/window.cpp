@@ -84,6 +84,7 @@ void Window::close() {
     context_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
+    vsync_ = false;
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoStarted_ = false;
 }
@@ -109,8 +110,9 @@ void Window::swap() {
 void Window::setVsync(bool on) {
     if (!context_) return;
     // Adaptive sync first (late frames tear instead of waiting), then plain sync.
-    if (on && SDL_GL_SetSwapInterval(-1) == 0) return;
-    SDL_GL_SetSwapInterval(on ? 1 : 0);
+    if (!on || SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(on ? 1 : 0);
+    // The interval the driver reports, not the one asked for: a refusal leaves it at 0.
+    vsync_ = SDL_GL_GetSwapInterval() != 0;
 }
 
 void Window::toggleFullscreen() {
