@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/frame_pacer.h"
 #include "app/process_services.h"
 #include "app/render_interpolation.h"
 #include "app/run_report.h"
@@ -16,6 +17,7 @@
 #include "engine/input/scripted_input.h"
 #include "engine/input/sdl_input_backend.h"
 #include "engine/platform/device.h"
+#include "engine/platform/log.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/resources.h"
 #include "engine/render/gl_renderer.h"
@@ -40,6 +42,10 @@ int fail(const std::string& message) {
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+// Taken while the program's statics are set up, before main: as near to the launch as the
+// game itself can see (the dynamic loader's work before it takes a few milliseconds).
+const std::chrono::steady_clock::time_point kLaunch = std::chrono::steady_clock::now();
 
 }  // namespace
 
@@ -121,13 +127,19 @@ int GameApp::runWindowed(eng::Engine& engine, eng::Window& window) {
     auto start = std::chrono::steady_clock::now();
     auto last = start;
     auto& input = eng::InputSystem::current();
+    FramePacer pacer(window.vsync(), options_.maxFps);
+    if (pacer.paces())
+        eng::Log::info("No vsync: the window keeps to " + std::to_string(options_.maxFps) +
+                       " frames per second");
     while (!shouldStop(engine)) {
         input.pollDevices();
         if (window.closeRequested()) break;
         auto now = std::chrono::steady_clock::now();
         float frameSeconds = std::chrono::duration<float>(now - last).count();
         last = now;
-        engine.runFrame(frameSeconds);
+        engine.runFrame(frameSeconds);  // draws and swaps
+        if (!firstFrameSeconds_) firstFrameSeconds_ = secondsSince(kLaunch);
+        pacer.frameDone();
     }
     return finish(engine, secondsSince(start));
 }
@@ -226,7 +238,7 @@ int GameApp::finish(eng::Engine& engine, double wallSeconds) {
     }
     if (!options_.reportFile.empty()) {
         std::string error;
-        if (!RunReport::write(options_.reportFile, wallSeconds, error))
+        if (!RunReport::write(options_.reportFile, wallSeconds, firstFrameSeconds_, error))
             return fail("--report " + options_.reportFile + ": " + error);
     }
     eng::Preferences::flush();

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "app/options.h"
@@ -38,6 +39,8 @@ class GameApp {
     int finish(eng::Engine& engine, double wallSeconds);
 
     Options options_;
+    /// Seconds from launch until the first frame was on screen; none headless.
+    std::optional<double> firstFrameSeconds_;
 };
 
 }  // namespace tj

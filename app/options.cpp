@@ -85,6 +85,14 @@ bool setFrameTime(Options& o, const Value& v) {
     return true;
 }
 
+bool setMaxFps(Options& o, const Value& v) {
+    std::int64_t n = 0;
+    if (!parseNumber(v.text, n) || n < 1 || n > 1000)
+        return v.refuse("a frame rate from 1 to 1000, not '" + v.text + "'");
+    o.maxFps = static_cast<int>(n);
+    return true;
+}
+
 bool setSeed(Options& o, const Value& v) {
     std::int64_t n = 0;
     if (!v.readWhole(n)) return false;
@@ -126,6 +134,8 @@ const OptionSpec kOptions[] = {
      [](Options& o, const Value& v) { return v.readText(o.dataDir); }},
     {"--seed", "N", "seed of the shared random generator", nullptr, setSeed},
     {"--fullscreen", nullptr, "open the window full screen (F11 toggles)", &Options::fullscreen},
+    {"--max-fps", "N", "frames per second of the window where vsync is missing (default 60)",
+     nullptr, setMaxFps},
     {"--benchmark-render", nullptr,
      "render a fixture of 2,000 boxes and 100 widgets and report frame times",
      &Options::benchmarkRender},

@@ -24,6 +24,7 @@ struct Options {
     std::string dataDir;
     std::uint32_t seed = 0;
     float frameSeconds = 1.0f / 60;  // headless frame time
+    int maxFps = 60;                 // window frame rate where vsync is missing
 
     /// Parses argv. On a bad option or value, returns nothing and sets error to one line.
     static std::optional<Options> parse(const std::vector<std::string>& args, std::string& error);

@@ -33,7 +33,7 @@ nlohmann::json player() {
 
 }  // namespace
 
-std::string RunReport::text(double wallSeconds) {
+std::string RunReport::text(double wallSeconds, std::optional<double> firstFrameSeconds) {
     auto& engine = eng::Engine::current();
     const auto& t = engine.timeState();
     nlohmann::json r;
@@ -41,6 +41,7 @@ std::string RunReport::text(double wallSeconds) {
     r["simulatedSeconds"] = t.scaledTime;
     r["unscaledSeconds"] = t.unscaledTime;
     r["wallSeconds"] = wallSeconds;
+    r["firstFrameSeconds"] = firstFrameSeconds ? nlohmann::json(*firstFrameSeconds) : nullptr;
     r["activeScene"] = engine.activeScene().name();
     r["player"] = player();
     r["warnings"] = eng::Log::count(eng::LogLevel::Warning);
@@ -48,8 +49,9 @@ std::string RunReport::text(double wallSeconds) {
     return r.dump(2) + "\n";
 }
 
-bool RunReport::write(const std::string& path, double wallSeconds, std::string& error) {
-    return eng::AtomicFile::write(path, text(wallSeconds), &error);
+bool RunReport::write(const std::string& path, double wallSeconds,
+                      std::optional<double> firstFrameSeconds, std::string& error) {
+    return eng::AtomicFile::write(path, text(wallSeconds, firstFrameSeconds), &error);
 }
 
 }  // namespace tj

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 namespace tj {
@@ -7,9 +8,11 @@ namespace tj {
 class RunReport {
   public:
     /// Writes the report of the current engine's state; false with a message on failure.
-    static bool write(const std::string& path, double wallSeconds, std::string& error);
+    /// firstFrameSeconds: from launch until the first frame was on screen (none headless).
+    static bool write(const std::string& path, double wallSeconds,
+                      std::optional<double> firstFrameSeconds, std::string& error);
     /// The report as JSON text.
-    static std::string text(double wallSeconds);
+    static std::string text(double wallSeconds, std::optional<double> firstFrameSeconds);
 };
 
 }  // namespace tj

@@ -46,6 +46,9 @@ class AudioBackend {
 
     /// A short name for the log ("OpenAL", "null").
     virtual const char* name() const = 0;
+    /// Makes the device ready to play the clip (its buffer), so that starting it later does
+    /// no such work during a frame. Starting a clip that was not prepared prepares it then.
+    virtual void prepare(const std::shared_ptr<const AudioClip>& clip) = 0;
     virtual VoiceId createVoice() = 0;
     virtual void destroyVoice(VoiceId voice) = 0;
     /// Starts the clip on the voice from offsetSeconds, replacing whatever it played.

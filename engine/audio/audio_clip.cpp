@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "engine/audio/audio_system.h"
 #include "engine/platform/resources.h"
 #include "engine/serialize/asset_ref.h"
 
@@ -41,7 +42,9 @@ std::shared_ptr<void> loadClipAsset(const std::string& path, std::string& error)
         error = "refused audio path \"" + path + "\"";
         return nullptr;
     }
-    return AudioClip::loadFile(full, error);
+    auto clip = AudioClip::loadFile(full, error);
+    if (clip) AudioSystem::clipLoaded(clip);
+    return clip;
 }
 
 [[maybe_unused]] const bool loaderRegistered = [] {

@@ -20,6 +20,11 @@ AudioSystem::~AudioSystem() = default;
 
 AudioSystem& AudioSystem::current() { return Engine::current().system<AudioSystem>(); }
 
+void AudioSystem::clipLoaded(const std::shared_ptr<const AudioClip>& clip) {
+    if (!Engine::exists()) return;
+    if (auto* audio = Engine::current().findSystem<AudioSystem>()) audio->backend_->prepare(clip);
+}
+
 bool AudioSystem::useOpenAL() {
     if (hasDevice_) return true;
     auto* silent = dynamic_cast<NullAudioBackend*>(backend_.get());

@@ -34,6 +34,10 @@ class AudioSystem : public EngineSystem {
     /// True when a real device plays the sound.
     bool hasDevice() const { return hasDevice_; }
     AudioBackend& backend() const { return *backend_; }
+    /// Hands a clip just loaded from its file to the current engine's sound device, so that
+    /// its buffer is made while the scene loads and not on the frame that first plays it.
+    /// Without an engine or an audio system yet, the first play makes it.
+    static void clipLoaded(const std::shared_ptr<const AudioClip>& clip);
     /// Shared with the sources, so that a source can release its voices even after the engine
     /// has let go of the system.
     const std::shared_ptr<AudioBackend>& sharedBackend() const { return backend_; }

@@ -6,6 +6,10 @@
 
 namespace eng {
 
+void NullAudioBackend::prepare(const std::shared_ptr<const AudioClip>& clip) {
+    if (clip) buffers_.insert(clip->id());
+}
+
 AudioBackend::VoiceId NullAudioBackend::createVoice() {
     VoiceId id = nextVoice_++;
     voices_[id] = VoiceInfo{};
@@ -18,6 +22,7 @@ void NullAudioBackend::start(VoiceId voice, std::shared_ptr<const AudioClip> cli
                              float offsetSeconds, const VoiceParams& params) {
     auto it = voices_.find(voice);
     if (it == voices_.end() || !clip) return;
+    prepare(clip);
     VoiceInfo& v = it->second;
     v.clip = std::move(clip);
     v.params = params;

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/audio/audio_backend.h"
 
@@ -10,6 +12,7 @@ namespace eng {
 class NullAudioBackend : public AudioBackend {
   public:
     const char* name() const override { return "null"; }
+    void prepare(const std::shared_ptr<const AudioClip>& clip) override;
     VoiceId createVoice() override;
     void destroyVoice(VoiceId voice) override;
     void start(VoiceId voice, std::shared_ptr<const AudioClip> clip, float offsetSeconds,
@@ -27,11 +30,15 @@ class NullAudioBackend : public AudioBackend {
     float masterGain() const { return masterGain_; }
     Vector3 listenerPosition() const { return listenerPosition_; }
     int voiceCount() const { return static_cast<int>(voices_.size()); }
+    /// Clip buffers made so far, as a device would make them: one per clip, at prepare() or at
+    /// the first start of a clip that was not prepared.
+    int buffersCreated() const { return static_cast<int>(buffers_.size()); }
 
   private:
     void advance(VoiceInfo& voice, float seconds);
 
     std::unordered_map<VoiceId, VoiceInfo> voices_;
+    std::unordered_set<std::uint64_t> buffers_;  // by clip id
     VoiceId nextVoice_ = 1;
     bool globalPause_ = false;
     float masterGain_ = 1;

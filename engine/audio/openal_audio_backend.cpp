@@ -74,6 +74,10 @@ OpenALAudioBackend::~OpenALAudioBackend() {
     for (auto& [id, buffer] : buffers_) alDeleteBuffers(1, &buffer.buffer);
 }
 
+void OpenALAudioBackend::prepare(const std::shared_ptr<const AudioClip>& clip) {
+    if (clip) bufferFor(clip);
+}
+
 AudioBackend::VoiceId OpenALAudioBackend::createVoice() {
     Voice voice;
     alGetError();

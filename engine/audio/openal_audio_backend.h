@@ -9,7 +9,8 @@
 namespace eng {
 
 /// Voices on the default OpenAL device: one OpenAL source per voice, one buffer per clip
-/// (created on first play, dropped once the clip is gone). OpenAL's handles stay in the .cpp.
+/// (created when the clip is prepared or first played, dropped once the clip is gone).
+/// OpenAL's handles stay in the .cpp.
 class OpenALAudioBackend : public AudioBackend {
   public:
     /// Opens the default device; nullptr and a reason when there is none.
@@ -17,6 +18,7 @@ class OpenALAudioBackend : public AudioBackend {
     ~OpenALAudioBackend() override;
 
     const char* name() const override { return "OpenAL"; }
+    void prepare(const std::shared_ptr<const AudioClip>& clip) override;
     VoiceId createVoice() override;
     void destroyVoice(VoiceId voice) override;
     void start(VoiceId voice, std::shared_ptr<const AudioClip> clip, float offsetSeconds,

@@ -51,7 +51,11 @@ class Window {
     void swap();
     /// Waits until everything drawn so far has reached the screen (for timing frames).
     void finish();
+    /// Asks for vsync (on) or for swaps that never wait (off).
     void setVsync(bool on);
+    /// True when swaps wait for the screen's refresh. Some drivers (and Xvfb) cannot set the
+    /// swap interval at all; the frame loop then paces frames itself.
+    bool vsync() const { return vsync_; }
     void toggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
     /// Changes the size of the window (not in fullscreen), in screen coordinates.
@@ -67,6 +71,7 @@ class Window {
     bool fullscreen_ = false;
     bool closeRequested_ = false;
     bool videoStarted_ = false;
+    bool vsync_ = false;
 };
 
 }  // namespace eng

@@ -30,6 +30,7 @@ TEST(HeadlessRunTest, RunsFramesAndWritesTheReport) {
     EXPECT_NEAR(json["simulatedSeconds"].get<double>(), 2.0, 1e-6);
     EXPECT_EQ(json["activeScene"], "empty_box");
     EXPECT_NEAR(json["player"]["position"][1].get<double>(), 2.0, 1e-6);
+    EXPECT_TRUE(json["firstFrameSeconds"].is_null());  // nothing is drawn headless
     EXPECT_TRUE(std::filesystem::exists(dir / "tidejump.log"));
 }
 

@@ -55,4 +55,16 @@ TEST(OptionsTest, BadValuesGiveOneClearMessage) {
     }
 }
 
+TEST(OptionsTest, MaxFpsTakesAFrameRateFrom1To1000) {
+    EXPECT_EQ(parse({})->maxFps, 60);
+    EXPECT_EQ(parse({"--max-fps", "1"})->maxFps, 1);
+    EXPECT_EQ(parse({"--max-fps=1000"})->maxFps, 1000);
+    for (const char* bad : {"0", "-30", "1001", "99999999999999999999", "fast", ""}) {
+        std::string error;
+        EXPECT_FALSE(parse({"--max-fps", bad}, &error)) << bad;
+        EXPECT_EQ(error,
+                  "--max-fps expects a frame rate from 1 to 1000, not '" + std::string(bad) + "'");
+    }
+}
+
 }  // namespace
