@@ -15,6 +15,7 @@
 #include "engine/input/null_input_backend.h"
 #include "engine/input/scripted_input.h"
 #include "engine/input/sdl_input_backend.h"
+#include "engine/platform/background_file_writer.h"
 #include "engine/platform/device.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/resources.h"
@@ -230,6 +231,8 @@ int GameApp::finish(eng::Engine& engine, double wallSeconds) {
             return fail("--report " + options_.reportFile + ": " + error);
     }
     eng::Preferences::flush();
+    // The last save of the run is on disk before the game says it is done.
+    eng::BackgroundFileWriter::flush();
     return 0;
 }
 
