@@ -61,6 +61,9 @@ int GameApp::main(int argc, char** argv, OptionRunner renderBenchmark) {
 }
 
 int GameApp::run() {
+    // Refused before anything runs: a headless run renders no frame to save.
+    if (options_.headless && !options_.screenshotFile.empty())
+        return fail("--screenshot needs a window: a --headless run renders no frame");
     if (!makeDataDir()) return 2;
     ProcessServices services({.dataDir = options_.dataDir, .seed = options_.seed});
     eng::Engine engine;
