@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/process_services.h"
+#include "engine/platform/background_file_writer.h"
 #include "engine/platform/temp_directory.h"
 #include "game/state/kvx_save_load.h"
 #include "game/state/save_data.h"
@@ -28,7 +29,8 @@ class SaveBench {
     tj::ProcessServices services{{.dataDir = data.path(), .echoLog = false}};
 };
 
-/// The main thread's share of one save: a star's coins added and the record saved.
+/// The frame's share of one save: a star's coins added and the record saved (the file is written
+/// on the background writer's thread).
 void BM_SaveProgress(benchmark::State& state) {
     SaveBench bench;
     for (auto _ : state) {
@@ -36,6 +38,18 @@ void BM_SaveProgress(benchmark::State& state) {
         KVX_SaveLoad::SaveProgress();
     }
 }
-BENCHMARK(BM_SaveProgress)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_SaveProgress)->Unit(benchmark::kMicrosecond);
+
+/// A save that waits until the file is on disk: what every save cost the frame when the file
+/// was written on the main thread, and what a scene change or the end of a run waits for.
+void BM_SaveProgressToDisk(benchmark::State& state) {
+    SaveBench bench;
+    for (auto _ : state) {
+        SaveData::Instance->Coins += 300;
+        KVX_SaveLoad::SaveProgress();
+        eng::BackgroundFileWriter::flush();
+    }
+}
+BENCHMARK(BM_SaveProgressToDisk)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
