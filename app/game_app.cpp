@@ -16,6 +16,7 @@
 #include "engine/input/null_input_backend.h"
 #include "engine/input/scripted_input.h"
 #include "engine/input/sdl_input_backend.h"
+#include "engine/platform/background_file_writer.h"
 #include "engine/platform/device.h"
 #include "engine/platform/log.h"
 #include "engine/platform/preferences.h"
@@ -66,6 +67,9 @@ int GameApp::main(int argc, char** argv, OptionRunner renderBenchmark) {
 }
 
 int GameApp::run() {
+    // Refused before anything runs: a headless run renders no frame to save.
+    if (options_.headless && !options_.screenshotFile.empty())
+        return fail("--screenshot needs a window: a --headless run renders no frame");
     if (!makeDataDir()) return 2;
     ProcessServices services({.dataDir = options_.dataDir, .seed = options_.seed});
     eng::Engine engine;
@@ -242,6 +246,8 @@ int GameApp::finish(eng::Engine& engine, double wallSeconds) {
             return fail("--report " + options_.reportFile + ": " + error);
     }
     eng::Preferences::flush();
+    // The last save of the run is on disk before the game says it is done.
+    eng::BackgroundFileWriter::flush();
     return 0;
 }
 

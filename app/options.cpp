@@ -48,10 +48,11 @@ struct Value {
     }
 };
 
+// Levels count from 1 on both tracks (career 1-10, mega ramp 11-20); 0 is no level at all.
 bool setLevel(Options& o, const Value& v) {
     std::int64_t n = 0;
-    if (!v.readWhole(n)) return false;
-    if (n < 1 || n > 20) return v.refuse("a level from 1 to 20, not '" + v.text + "'");
+    if (!parseNumber(v.text, n) || n < 1 || n > 20)
+        return v.refuse("a level from 1 to 20, not '" + v.text + "'");
     o.level = static_cast<int>(n);
     return true;
 }

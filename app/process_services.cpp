@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_manager.h"
 #include "engine/platform/analytics.h"
+#include "engine/platform/background_file_writer.h"
 #include "engine/platform/device.h"
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
@@ -24,9 +25,11 @@ ProcessServices::ProcessServices(const Settings& settings) {
     eng::Random::seed(settings.seed);
 }
 
-// The game's state first, then the engine's from the top folder down, the log last so that
-// it still reaches its file while the others go.
+// The files on their way first, while every folder is still the run's; then the game's state,
+// then the engine's from the top folder down, the log last so that it still reaches its file
+// while the others go.
 ProcessServices::~ProcessServices() {
+    eng::BackgroundFileWriter::shutdown();
     SaveData::Instance.reset();
     GameManager::reset();
     eng::QualitySettings::reset();

@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/platform/background_file_writer.h"
 #include "engine/platform/log.h"
 
 namespace eng {
@@ -241,6 +242,9 @@ void Engine::applySceneLoad() {
 }
 
 void Engine::activateScene(std::unique_ptr<Scene> scene) {
+    // A scene change hides a short wait: what the old scene saved is on disk before the next
+    // one starts.
+    BackgroundFileWriter::flush();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneUnloading(*active_);
     std::unique_ptr<Scene> old = std::move(active_);
     active_ = std::move(scene);

@@ -1,5 +1,6 @@
 #include "engine/platform/preferences.h"
 
+#include <atomic>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/background_file_writer.h"
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
 
@@ -20,13 +22,21 @@ struct Store {
     Values values;
     std::filesystem::path loadedFrom;
     bool loaded = false;
-    // The values in memory differ from the file because the last write failed.
-    bool unsaved = false;
 };
 
 Store& store() {
     static Store instance;
     return instance;
+}
+
+// The values in memory differ from the file because the last write failed. Set on the writer
+// thread, read on the main thread.
+std::atomic<bool> g_unsaved{false};
+
+void noteWriteOutcome(bool ok, const std::string& reason) {
+    // One warning per run of failures, not one per changed key.
+    bool wasUnsaved = g_unsaved.exchange(!ok);
+    if (!ok && !wasUnsaved) Log::warning("Cannot write the preferences: " + reason);
 }
 
 std::optional<int> asInt(const nlohmann::json& value) {
@@ -69,10 +79,12 @@ std::optional<Values> parse(const std::string& text, std::string& reason) {
 }
 
 void load(Store& s, const std::filesystem::path& path) {
+    // A write still on its way belongs in the file before it is read.
+    BackgroundFileWriter::flush();
     s.values.clear();
     s.loadedFrom = path;
     s.loaded = true;
-    s.unsaved = false;
+    g_unsaved = false;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;
     std::optional<std::string> text = AtomicFile::read(path);
@@ -86,16 +98,19 @@ void load(Store& s, const std::filesystem::path& path) {
     s.values = std::move(*values);
 }
 
-bool writeOut(Store& s) {
+// Queues the values for the file; the writer thread writes them.
+void writeOut(const Store& s) {
     nlohmann::json document(nlohmann::json::value_t::object);
     for (const auto& [key, value] : s.values) document[key] = value;
     std::string text = document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-    std::string reason;
-    bool ok = AtomicFile::write(s.loadedFrom, text + "\n", &reason);
-    // One warning per run of failures, not one per changed key.
-    if (!ok && !s.unsaved) Log::warning("Cannot write the preferences: " + reason);
-    s.unsaved = !ok;
-    return ok;
+    BackgroundFileWriter::write(s.loadedFrom, text + "\n", noteWriteOutcome);
+}
+
+// Writes the values and waits for the disk; false if they could not be written.
+bool writeOutNow(const Store& s) {
+    writeOut(s);
+    BackgroundFileWriter::flush();
+    return !g_unsaved;
 }
 
 // The store for the current config folder; unsaved values of a previous folder get a last try.
@@ -103,7 +118,10 @@ Store& current() {
     Store& s = store();
     std::filesystem::path path = Preferences::filePath();
     if (s.loaded && path == s.loadedFrom) return s;
-    if (s.loaded && s.unsaved) writeOut(s);
+    if (s.loaded) {
+        BackgroundFileWriter::flush();
+        if (g_unsaved) writeOut(s);
+    }
     load(s, path);
     return s;
 }
@@ -121,7 +139,7 @@ int Preferences::getInt(std::string_view key, int defaultValue) {
 void Preferences::setInt(std::string_view key, int value) {
     Store& s = current();
     auto [entry, inserted] = s.values.try_emplace(std::string(key), value);
-    if (!inserted && entry->second == value && !s.unsaved) return;
+    if (!inserted && entry->second == value && !g_unsaved) return;
     entry->second = value;
     writeOut(s);
 }
@@ -142,14 +160,20 @@ void Preferences::deleteAll() {
     writeOut(s);
 }
 
-bool Preferences::save() { return writeOut(current()); }
+bool Preferences::save() { return writeOutNow(current()); }
 
 void Preferences::flush() {
     Store& s = current();
-    if (s.unsaved) writeOut(s);
+    BackgroundFileWriter::flush();
+    if (g_unsaved) writeOutNow(s);
 }
 
-void Preferences::reset() { store() = Store{}; }
+void Preferences::reset() {
+    // What was queued still goes out; its outcome must not reach the next store.
+    BackgroundFileWriter::flush();
+    store() = Store{};
+    g_unsaved = false;
+}
 
 void Preferences::reload() {
     Store& s = store();

@@ -7,25 +7,27 @@ namespace eng {
 /// The preference store: integers by string key, kept between runs in
 /// <config dir>/preferences.json (a JSON object of integers).
 ///
-/// Every change is written out at once (atomically), so nothing is lost when the game stops
-/// without saving; save() and flush() exist for callers that want an explicit write-out and for
-/// retrying after a failed write. The file is read on first use and again whenever the config
-/// folder changes (see Paths::setDataDirOverride). A damaged file is reported as a warning and the
-/// store starts empty.
+/// Every change is queued for writing at once (atomically, on the background writer's thread, so
+/// the frame never waits for the disk), and nothing is lost when the game stops without saving;
+/// save() and flush() exist for callers that want an explicit write-out and for retrying after a
+/// failed write. The file is read on first use and again whenever the config folder changes (see
+/// Paths::setDataDirOverride), after the writes on their way. A damaged file is reported as a
+/// warning and the store starts empty.
 class Preferences {
   public:
     /// The stored value, or defaultValue when the key has never been written.
     static int getInt(std::string_view key, int defaultValue = 0);
-    /// Stores the value and writes the file.
+    /// Stores the value and queues the file for writing.
     static void setInt(std::string_view key, int value);
     static bool hasKey(std::string_view key);
-    /// Removes the key and writes the file.
+    /// Removes the key and queues the file for writing.
     static void deleteKey(std::string_view key);
-    /// Removes every key and writes the file.
+    /// Removes every key and queues the file for writing.
     static void deleteAll();
-    /// Writes the file now; false (and a warning) if it could not be written.
+    /// Writes the file and waits for the disk; false (and a warning) if it could not be written.
     static bool save();
-    /// Writes the file if an earlier write failed; called at shutdown.
+    /// Waits for the writes on their way and writes the file again if the last one failed;
+    /// called at shutdown.
     static void flush();
     /// Forgets the values in memory and reads the file again.
     static void reload();

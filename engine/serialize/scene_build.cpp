@@ -1,5 +1,8 @@
 #include "engine/serialize/scene_build.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -12,13 +15,18 @@ namespace eng {
 using nlohmann::json;
 
 namespace {
-constexpr int kMaxPrefabDepth = 8;
 const std::set<std::string> kObjectKeys = {"name",     "tag",      "layer", "active",
                                            "position", "rotation", "scale", "components",
                                            "children", "prefab"};
 // A prefab use may also set fields of components the prefab's root already has.
 const std::set<std::string> kPrefabUseKeys = {
     "prefab", "name", "tag", "layer", "active", "position", "rotation", "scale", "components"};
+
+// A prefab path as the chain of prefabs being built compares it: "./prefabs/a.json" is
+// "prefabs/a.json".
+std::string chainName(const std::string& file) {
+    return std::filesystem::path(file).lexically_normal().generic_string();
+}
 
 bool readVector(const json& j, Vector3& out) {
     if (!j.is_array() || j.size() != 3) return false;
@@ -97,6 +105,7 @@ GameObject* SceneBuild::runPrefab(Transform* parent) {
 GameObject* SceneBuild::buildPrefab(Transform* parent) {
     Doc* doc = parse(rootText_, rootLabel_);
     if (!doc) return nullptr;
+    prefabChain_ = {chainName(rootLabel_)};
     const json& root = doc->root;
     if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array() ||
         root["objects"].size() != 1) {
@@ -231,9 +240,12 @@ GameObject* SceneBuild::buildPrefabInstance(Doc& doc, const json& data, const st
         fail(doc, pointer + "/prefab", parentPath, "\"prefab\" must be a path under content/");
         return nullptr;
     }
-    if (prefabDepth_ >= kMaxPrefabDepth) {
+    const std::string link = chainName(file.get<std::string>());
+    if (std::find(prefabChain_.begin(), prefabChain_.end(), link) != prefabChain_.end()) {
+        std::string chain;
+        for (const std::string& included : prefabChain_) chain += included + " > ";
         fail(doc, pointer + "/prefab", parentPath,
-             "prefabs nest too deeply (a prefab that uses itself?)");
+             "prefab " + file.get<std::string>() + " includes itself (" + chain + link + ")");
         return nullptr;
     }
     auto text = Resources::readText(file.get<std::string>());
@@ -251,15 +263,17 @@ GameObject* SceneBuild::buildPrefabInstance(Doc& doc, const json& data, const st
              "a prefab file is an object with a list \"objects\" of exactly one object");
         return nullptr;
     }
-    ++prefabDepth_;
+    prefabChain_.push_back(link);
     GameObject* g = buildObject(*prefabDoc, root["objects"][0], "/objects/0", parent, parentPath);
-    --prefabDepth_;
+    prefabChain_.pop_back();
     if (!g) return nullptr;
     prefabDoc->prefabRoot = g;
     prefabDoc->prefabRootName = g->name();
     bool wasHeld = g->held();
     g->setHeld(true);
-    std::string path = parentPath + "/" + g->name();
+    // The instance's path is under the name the use gives it.
+    const bool renamed = data.contains("name") && data["name"].is_string();
+    std::string path = parentPath + "/" + (renamed ? data["name"].get<std::string>() : g->name());
     bool ok = applyObjectFields(doc, *g, data, pointer, path, true) &&
               (!data.contains("components") ||
                overrideComponents(doc, *g, data["components"], pointer + "/components", path));

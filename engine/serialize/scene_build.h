@@ -79,7 +79,8 @@ class SceneBuild {
     std::vector<GameObject*> roots_;
     std::vector<Fill> fills_;
     std::string error_;
-    int prefabDepth_ = 0;
+    /// The prefab files being built, outermost first: one that comes again includes itself.
+    std::vector<std::string> prefabChain_;
 };
 
 }  // namespace eng

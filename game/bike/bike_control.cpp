@@ -683,7 +683,7 @@ void BikeControl::collectStar(eng::GameObject& star) {
                         std::to_string(kCoinsPerStar) + " coins are not credited");
         return;
     }
-    SaveData::Instance->Coins += kCoinsPerStar;
+    SaveData::Instance->AddCoins(kCoinsPerStar);
     KVX_SaveLoad::SaveProgress();
 }
 

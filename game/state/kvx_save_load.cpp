@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/background_file_writer.h"
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
 
@@ -166,11 +167,16 @@ void KVX_SaveLoad::SaveProgress() {
         return;
     }
     SaveData::Instance->hashOfSaveData = HashGenerator(SaveObjectJSON());
-    std::string path = GetSavePath();
-    std::string error;
-    if (!eng::AtomicFile::write(path, recordToText(*SaveData::Instance), &error)) {
-        eng::Log::error("Progress not saved, the previous save file is kept: " + error);
-    }
+    // The disk is the writer thread's business, so the frame that saves (a star pickup) goes on
+    // at once.
+    eng::BackgroundFileWriter::write(GetSavePath(), recordToText(*SaveData::Instance),
+                                     [](bool ok, const std::string& reason) {
+                                         if (ok) return;
+                                         eng::Log::error(
+                                             "Progress not saved, the previous save file is "
+                                             "kept: " +
+                                             reason);
+                                     });
 }
 
 void KVX_SaveLoad::LoadProgress() {
@@ -179,23 +185,30 @@ void KVX_SaveLoad::LoadProgress() {
             "LoadProgress called without a progress record; starting from the defaults");
         SaveData::Instance = std::make_unique<SaveData>();
     }
+    // Saves still on their way reach the file first, so a load sees the last save.
+    eng::BackgroundFileWriter::flush();
     std::string path = GetSavePath();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         eng::Log::info("New Game Creation Successful --> " + path);
         SaveProgress();
+        // A load leaves the file on disk: a new game's file exists from the first load on.
+        eng::BackgroundFileWriter::flush();
         return;
     }
     if (!loadVerified(path, *SaveData::Instance)) {
         SaveData::Instance = std::make_unique<SaveData>();
         DeleteProgress();
         SaveProgress();
+        eng::BackgroundFileWriter::flush();
         eng::Log::warning("Save file modification detected, Resetting your progress !");
     }
     eng::Log::info("Game Load Successful --> " + path);
 }
 
 void KVX_SaveLoad::DeleteProgress() {
+    // A save still on its way would bring the file back after the delete.
+    eng::BackgroundFileWriter::flush();
     std::string path = GetSavePath();
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && !std::filesystem::remove(path, ec)) {

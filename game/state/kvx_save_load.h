@@ -6,13 +6,15 @@
 /// Writes `SaveData::Instance` to "SavedGame.json" in the persistent data folder and reads it
 /// back, guarded by a SHA-256 digest kept inside the file. Holds no state.
 ///
-/// The file is always replaced whole (temporary file, flush, rename), so a crash or a full disk
-/// never leaves half a save; a failed write logs an error and keeps the previous file. A file
+/// A save returns at once: the file is written on the background writer's thread, always
+/// replaced whole (temporary file, flush, rename), so a crash or a full disk never leaves half a
+/// save; a failed write logs an error and keeps the previous file. A load or a delete first
+/// waits for the saves on their way, and a load leaves the file on disk when it returns. A file
 /// that cannot be read, is not JSON, holds a member of the wrong type or does not match its
 /// digest is reported, replaced by the defaults and rewritten.
 class KVX_SaveLoad {
   public:
-    /// Stores the digest of `SaveData::Instance` in it, then writes the whole record to the file.
+    /// Stores the digest of `SaveData::Instance` in it, then queues the whole record for the file.
     static void SaveProgress();
     /// Loads and verifies the file into `SaveData::Instance`, or creates the file with the record
     /// already there when there is none. The caller puts a fresh record there first.

@@ -19,6 +19,10 @@ class SaveData {
     SaveData(bool ads, bool unlockLevel, bool unlockPlayer, int rateUs, int levels, int levels2,
              int coins, std::vector<PlayerStats> _players);
 
+    /// Adds to the coin balance (a negative amount takes away). The balance stops at the limits
+    /// of a 32-bit integer instead of wrapping round: a rich player stays rich.
+    void AddCoins(int amount);
+
     bool RemoveAds = false;
     /// Level selection unlocks every playable level.
     bool UnlockLevels = false;

@@ -103,4 +103,24 @@ TEST(HeadlessRunTest, TheTestTrackKeepsTheCoinsOfItsStars) {
     EXPECT_GE(nlohmann::json::parse(save)["Coins"].get<int>(), 300);
 }
 
+TEST(HeadlessRunTest, AHeadlessScreenshotIsRefusedBeforeAnythingRuns) {
+    eng::TempDirectory dir;
+    const auto data = dir / "data";
+    RunResult r = runGame("--headless --scene " + fixture("scenes/empty_box.json") +
+                          " --seconds 60 --screenshot " + (dir / "shot.png").string() +
+                          " --data-dir " + data.string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.output,
+              "tidejump: --screenshot needs a window: a --headless run renders no frame\n");
+    EXPECT_FALSE(std::filesystem::exists(data)) << "the run started: its files were made";
+}
+
+TEST(HeadlessRunTest, TheHelpTextAndTheRefusalOfLevelZeroAgree) {
+    RunResult help = runGame("--help");
+    EXPECT_NE(help.output.find("1-10 career, 11-20 mega ramp"), std::string::npos) << help.output;
+    RunResult r = runGame("--headless --level 0 --frames 1");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.output, "tidejump: --level expects a level from 1 to 20, not '0'\n");
+}
+
 }  // namespace

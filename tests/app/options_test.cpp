@@ -67,4 +67,17 @@ TEST(OptionsTest, MaxFpsTakesAFrameRateFrom1To1000) {
     }
 }
 
+TEST(OptionsTest, LevelsAreOneToTwentyAndEveryOtherValueIsRefusedWithThatRange) {
+    for (const char* good : {"1", "10", "11", "20"}) {
+        auto o = parse({"--level", good});
+        ASSERT_TRUE(o) << good;
+        EXPECT_EQ(o->level, std::stoi(good));
+    }
+    for (const char* bad : {"0", "-1", "21", "x", "1.5", ""}) {
+        std::string error;
+        EXPECT_FALSE(parse({"--level", bad}, &error)) << bad;
+        EXPECT_EQ(error, std::string("--level expects a level from 1 to 20, not '") + bad + "'");
+    }
+}
+
 }  // namespace

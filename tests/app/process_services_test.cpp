@@ -21,6 +21,7 @@
 #include "engine/serialize/asset_ref.h"
 #include "game/state/game_manager.h"
 #include "game/state/save_data.h"
+#include "tests/support/log_file.h"
 #include "tests/support/scoped_env.h"
 
 namespace tj {
@@ -57,6 +58,14 @@ TEST(ProcessServices, WhatOneScopeChangesIsGoneInTheNext) {
          [] { EXPECT_FALSE(eng::Preferences::hasKey("FreeMode")); }},
         {"a counted warning", [] { eng::Log::warning("left behind"); },
          [] { EXPECT_EQ(eng::Log::count(eng::LogLevel::Warning), 0); }},
+        {"a tiny log file limit", [] { eng::Log::setFileLimit(1); },
+         [] {
+             eng::Log::info("one");
+             eng::Log::info("two");
+             std::filesystem::path earlier = eng::Paths::logFile();
+             earlier += ".1";
+             EXPECT_FALSE(std::filesystem::exists(earlier));
+         }},
         {"device overrides, a vibration and a quit request",
          [] {
              eng::Device::setSystemMemoryOverride(1);
@@ -138,7 +147,7 @@ TEST(ProcessServices, SetsUpTheFoldersTheLogAndTheSeed) {
     testing::internal::CaptureStderr();
     eng::Log::info("quiet");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(eng::AtomicFile::read(dir / "tidejump.log"), "[info] quiet\n");
+    EXPECT_EQ(test::logWithoutTimes(dir / "tidejump.log"), "[info] quiet\n");
     eng::Random::seed(7);
     EXPECT_EQ(firstDraw, eng::Random::value());
 }
@@ -154,7 +163,7 @@ TEST(ProcessServices, AtTheEndTheLogTheFoldersAndTheRandomSequenceAreTheStartUpO
     testing::internal::CaptureStderr();
     eng::Log::info("after");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "[info] after\n");
-    EXPECT_EQ(eng::AtomicFile::read(dir / "tidejump.log"), "[info] during\n");
+    EXPECT_EQ(test::logWithoutTimes(dir / "tidejump.log"), "[info] during\n");
     EXPECT_NE(eng::Paths::dataDir(), dir.path());
     EXPECT_EQ(eng::Random::value(), firstDrawOfSeedZero);
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/background_file_writer.h"
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/temp_directory.h"
@@ -15,7 +16,9 @@ namespace {
 
 using PreferencesTest = tj::test::EngineTest;
 
+/// The file once the writes on their way have reached it.
 nlohmann::json fileContent() {
+    BackgroundFileWriter::flush();
     return nlohmann::json::parse(AtomicFile::read(Preferences::filePath()).value_or("null"));
 }
 
@@ -89,6 +92,7 @@ TEST_F(PreferencesTest, UnwritableFileWarnsOnceAndKeepsTheValuesInMemory) {
     LogCapture log;
     Preferences::setInt("RateUsShown", 1);
     Preferences::setInt("Tutoril", 1);
+    BackgroundFileWriter::flush();  // the writes happen on the writer thread
     EXPECT_EQ(log.count(LogLevel::Warning), 1);
     EXPECT_EQ(Preferences::getInt("RateUsShown"), 1);
     EXPECT_FALSE(Preferences::save());

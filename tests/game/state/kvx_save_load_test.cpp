@@ -1,13 +1,12 @@
 #include "game/state/kvx_save_load.h"
 
 #include <openssl/sha.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <regex>
 
 #include "save_test_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -297,25 +296,7 @@ TEST_F(SaveTest, AFileThatCannotBeReadOrReplacedIsReportedWithoutCrashing) {
     EXPECT_TRUE(std::filesystem::is_directory(dataDir / "SavedGame.json" / "inside"));
 }
 
-// Lowers the largest file this process may write, so that the next write fails part-way.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        signal(SIGXFSZ, previousHandler_);
-    }
-
-  private:
-    rlimit saved_{};
-    sighandler_t previousHandler_;
-};
+using tj::test::FileSizeLimit;
 
 TEST_F(SaveTest, AFailedWriteLogsAnErrorAndKeepsThePreviousFile) {
     fillProgress(*SaveData::Instance);
@@ -326,6 +307,7 @@ TEST_F(SaveTest, AFailedWriteLogsAnErrorAndKeepsThePreviousFile) {
     {
         FileSizeLimit limit(16);
         KVX_SaveLoad::SaveProgress();
+        eng::BackgroundFileWriter::flush();  // the write happens on the writer thread
     }
 
     EXPECT_TRUE(
@@ -338,6 +320,7 @@ TEST_F(SaveTest, AFailedWriteLogsAnErrorAndKeepsThePreviousFile) {
 
 TEST_F(SaveTest, DeleteProgressRemovesTheFileAndToleratesNone) {
     KVX_SaveLoad::SaveProgress();
+    eng::BackgroundFileWriter::flush();  // the write happens on the writer thread
     ASSERT_TRUE(std::filesystem::exists(savePath()));
     KVX_SaveLoad::DeleteProgress();
     EXPECT_FALSE(std::filesystem::exists(savePath()));
@@ -370,6 +353,48 @@ TEST_F(SaveTest, WithoutARecordSaveWritesNothingAndLoadStartsFromTheDefaults) {
     ASSERT_NE(SaveData::Instance, nullptr);
     expectDefaults(*SaveData::Instance);
     EXPECT_TRUE(std::filesystem::exists(savePath()));
+}
+
+// The file is written on the writer thread; these saves wait for a flush, so that a test sees
+// what only a flush, a load or a delete puts on disk.
+TEST_F(SaveTest, ASaveReturnsBeforeTheDiskAndTheNewestOfTheWaitingSavesWins) {
+    KVX_SaveLoad::LoadProgress();
+    const std::string firstFile = fileText();
+    eng::BackgroundFileWriter::holdUntilFlush();
+    for (int coins : {100, 200, 300}) {
+        SaveData::Instance->Coins = coins;
+        KVX_SaveLoad::SaveProgress();
+    }
+    EXPECT_EQ(eng::AtomicFile::read(savePath()), firstFile) << "the save waited for the disk";
+
+    EXPECT_EQ(fileJson()["Coins"], 300);
+    SaveData::Instance = std::make_unique<SaveData>();
+    KVX_SaveLoad::LoadProgress();
+    EXPECT_EQ(SaveData::Instance->Coins, 300);
+    EXPECT_EQ(log.count(eng::LogLevel::Warning), 0);
+}
+
+TEST_F(SaveTest, ALoadRightAfterASaveSeesTheSavedRecord) {
+    eng::BackgroundFileWriter::holdUntilFlush();
+    fillProgress(*SaveData::Instance);
+    KVX_SaveLoad::SaveProgress();
+
+    SaveData::Instance = std::make_unique<SaveData>();
+    KVX_SaveLoad::LoadProgress();
+    EXPECT_EQ(SaveData::Instance->Coins, 12345);
+    EXPECT_EQ(SaveData::Instance->Players.size(), 2u);
+    EXPECT_FALSE(log.contains("New Game Creation Successful"));
+    EXPECT_EQ(log.count(eng::LogLevel::Warning), 0);
+}
+
+TEST_F(SaveTest, ADeleteRightAfterASaveLeavesNoFile) {
+    KVX_SaveLoad::LoadProgress();
+    eng::BackgroundFileWriter::holdUntilFlush();
+    SaveData::Instance->Coins = 300;
+    KVX_SaveLoad::SaveProgress();
+    KVX_SaveLoad::DeleteProgress();
+    eng::BackgroundFileWriter::flush();
+    EXPECT_FALSE(std::filesystem::exists(savePath()));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/background_file_writer.h"
 #include "engine/platform/log.h"
 #include "game/state/save_data.h"
 #include "tests/support/engine_test.h"
@@ -18,11 +19,17 @@ class SaveTest : public tj::test::EngineTest {
     void SetUp() override { SaveData::Instance = std::make_unique<SaveData>(); }
 
     std::string savePath() const { return (dataDir / "SavedGame.json").string(); }
-    std::string fileText() const { return eng::AtomicFile::read(savePath()).value_or(""); }
+    /// The file once the saves on their way have reached it.
+    std::string fileText() const {
+        eng::BackgroundFileWriter::flush();
+        return eng::AtomicFile::read(savePath()).value_or("");
+    }
     nlohmann::ordered_json fileJson() const {
         return nlohmann::ordered_json::parse(fileText(), nullptr, false);
     }
+    /// Replaces the file by hand, after the saves on their way (they would overwrite it).
     void writeFile(const std::string& text) const {
+        eng::BackgroundFileWriter::flush();
         ASSERT_TRUE(eng::AtomicFile::write(savePath(), text));
     }
 
