@@ -15,6 +15,7 @@
 #include "engine/input/null_input_backend.h"
 #include "engine/input/scripted_input.h"
 #include "engine/input/sdl_input_backend.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/device.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/resources.h"
@@ -27,6 +28,7 @@
 #include "game/state/game_keys.h"
 #include "game/state/game_manager.h"
 #include "game/state/scenes.h"
+#include "game/state/world_scale.h"
 
 namespace tj {
 
@@ -63,6 +65,7 @@ int GameApp::run() {
     if (!makeDataDir()) return 2;
     ProcessServices services({.dataDir = options_.dataDir, .seed = options_.seed});
     eng::Engine engine;
+    engine.system<eng::PhysicsWorld>().setGravity({0, -WorldScale::Gravity, 0});
     // Input first: the interface reads the pointer from it every frame.
     engine.system<eng::InputSystem>();
     eng::Window window;
