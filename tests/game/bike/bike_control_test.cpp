@@ -58,7 +58,7 @@ TEST_F(BikeControlTest, CreationBuildsTwoConfiguredWheelCollidersInTheCentrePlan
         EXPECT_EQ(c.transform().parent(), &bikeTransform());
         EXPECT_FLOAT_EQ(c.transform().localPosition().x, 0);
         EXPECT_NEAR(c.transform().localPosition().z,
-                    w.wheel->localPosition().z + w.axle->localPosition().z, 1e-4);
+                    bikeTransform().inverseTransformPoint(w.wheel->position()).z, 1e-4);
         EXPECT_FLOAT_EQ(w.pos_y, c.transform().localPosition().y);
         EXPECT_FLOAT_EQ(c.suspensionDistance, bike->bikeWheels.setting.Distance);
         EXPECT_FLOAT_EQ(c.suspensionSpring.spring, bike->bikeSetting.springs);
