@@ -151,7 +151,7 @@ TEST_F(RideTest, RidingIntoTheWaterFiresTheWaterTrigger) {
     eng::GameObject* water = eng::GameObject::find("Water");
     ASSERT_TRUE(water);
     auto& count = water->addComponent<TriggerCount>();
-    place({0, 2.8f, 880});
+    place({360, 2.8f, 880}, {0, 90, 0});  // off the street's side; its end has a wall
     hold(1);
     runUntil(10, [&] { return count.playerEnters > 0; });
     EXPECT_GE(count.playerEnters, 1);
