@@ -13,8 +13,9 @@ inline constexpr float StandardGravity = 9.81f;
 /// The world's gravity, world units per second squared (pointing down).
 inline constexpr float Gravity = StandardGravity * UnitsPerMetre;
 
-/// A speed in world units per second, in kilometres per hour.
-constexpr float KilometresPerHour(float unitsPerSecond) {
-    return unitsPerSecond / UnitsPerMetre * 3.6f;
+/// A speed in world units per second, in kilometres per hour. Worked out in double precision, so
+/// that a speed of a whole number of kilometres per hour does not come out just below it.
+constexpr double KilometresPerHour(double unitsPerSecond) {
+    return unitsPerSecond / UnitsPerMetre * 3.6;
 }
 }  // namespace WorldScale
