@@ -40,7 +40,9 @@ TEST_P(BikeBoostTest, WithoutThrottleTheBoostNeverDrivesBackwards) {
     run(3, [&] { slowest = std::min(slowest, forwardSpeed()); });
 
     EXPECT_GE(slowest, std::min(start, 0.0f) - 0.05f) << c.what << ": driven backwards";
-    if (c.pullsAway) EXPECT_GT(forwardSpeed(), 5) << c.what << ": not pulled away";
+    if (c.pullsAway) {
+        EXPECT_GT(forwardSpeed(), 5) << c.what << ": not pulled away";
+    }
     EXPECT_EQ(bike->gearbox.currentGear, c.gearAfter) << c.what;
 }
 
