@@ -16,6 +16,7 @@
 #include "engine/input/null_input_backend.h"
 #include "engine/input/scripted_input.h"
 #include "engine/input/sdl_input_backend.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/background_file_writer.h"
 #include "engine/platform/device.h"
 #include "engine/platform/log.h"
@@ -30,6 +31,7 @@
 #include "game/state/game_keys.h"
 #include "game/state/game_manager.h"
 #include "game/state/scenes.h"
+#include "game/state/world_scale.h"
 
 namespace tj {
 
@@ -73,6 +75,7 @@ int GameApp::run() {
     if (!makeDataDir()) return 2;
     ProcessServices services({.dataDir = options_.dataDir, .seed = options_.seed});
     eng::Engine engine;
+    engine.system<eng::PhysicsWorld>().setGravity({0, -WorldScale::Gravity, 0});
     // Input first: the interface reads the pointer from it every frame.
     engine.system<eng::InputSystem>();
     eng::Window window;

@@ -26,6 +26,7 @@
 #include "game/bike/bike_control.h"
 #include "game/bike/police_lights.h"
 #include "game/state/game_keys.h"
+#include "game/state/world_scale.h"
 
 using eng::Quaternion;
 using eng::Vector3;
@@ -153,7 +154,8 @@ void BikeCamera::ShowBikeUI() {
     if (BikeUI.speedText) {
         // A speed that is not a number shows as 0 rather than as whatever the cast makes of it.
         float speed = std::isfinite(bike.speed) ? bike.speed : 0.0f;
-        BikeUI.speedText->text = std::to_string(static_cast<long long>(speed));
+        BikeUI.speedText->text =
+            std::to_string(static_cast<long long>(WorldScale::KilometresPerHour(speed))) + " km/h";
     }
     showGear();
     thisAngle = needleAngleFor(bike.drivetrain.motorRPM);

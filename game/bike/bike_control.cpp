@@ -370,14 +370,22 @@ void BikeControl::runAutomaticGears() {
 }
 
 void BikeControl::boostStep() {
+    drivetrain.boostThrottle = false;
     if (!isboost) {
         if (bikeSounds.nitro) bikeSounds.nitro->setVolume(0);
         return;
     }
     float factor = BikeDrivetrain::boostFactor(speed);
     if (factor == 0) return;
+    // A boost never drives backwards. Its throttle takes the automatic gearbox out of reverse as
+    // the rider's would, and the drive pulls forwards in whatever gear is left (driveWheels);
+    // the push goes only to a bike that is not rolling backwards.
     accel = 1;
-    myRigidbody->setVelocity(myRigidbody->velocity() * factor);
+    drivetrain.boostThrottle = true;
+    if (bikeSetting.automaticGear && gearbox.currentGear == 0) runAutomaticGears();
+    Vector3 velocity = myRigidbody->velocity();
+    if (Vector3::Dot(velocity, transform().forward()) >= 0)
+        myRigidbody->setVelocity(velocity * factor);
     eng::Log::info("Calling Boost From BikeControl? ");
     if (bikeSounds.nitro) bikeSounds.nitro->setVolume(0.18f);
 }
@@ -549,8 +557,10 @@ void BikeControl::driveWheels() {
     float average =
         BikeDrivetrain::averageSample(drivetrain.rpmSampleSum, drivetrain.rpmSampleCount);
     drivetrain.motorRPM = BikeDrivetrain::engineRPM(drivetrain.motorRPM, average, gearRatio());
+    float driveRatio = BikeDrivetrain::driveRatio(bikeSetting.gears, gearbox.currentGear,
+                                                  drivetrain.boostThrottle);
     float torque =
-        BikeDrivetrain::driveTorque(gearRatio(), drivetrain.curTorque, drivetrain.motorRPM,
+        BikeDrivetrain::driveTorque(driveRatio, drivetrain.curTorque, drivetrain.motorRPM,
                                     efficiencyTable, efficiencyTableStep);
     for (WheelComponent& w : wheels) {
         if (!w.collider) continue;

@@ -92,3 +92,10 @@ float BikeDrivetrain::boostFactor(float speed) {
     if (speed > 10 && speed < 45) return 1.015f;
     return 0;
 }
+
+float BikeDrivetrain::driveRatio(std::span<const float> gears, int currentGear,
+                                 bool boostThrottle) {
+    if (boostThrottle && currentGear == 0 && gears.size() > 1) currentGear = 1;
+    if (currentGear < 0 || currentGear >= static_cast<int>(gears.size())) return 0;
+    return gears[static_cast<std::size_t>(currentGear)];
+}

@@ -14,6 +14,8 @@ struct DrivetrainState {
     /// The drive wheels' RPM samples of this physics step, summed, and how many there are.
     float rpmSampleSum = 0;
     int rpmSampleCount = 0;
+    /// The boost holds the throttle open in this physics step.
+    bool boostThrottle = false;
 };
 
 /// What the automatic gearbox wants this step.
@@ -92,4 +94,9 @@ class BikeDrivetrain {
 
     /// Velocity factor of one boost step at this speed, or 0 when the boost adds nothing.
     static float boostFactor(float speed);
+
+    /// Gear ratio the drive torque is worked out with: that of the gear engaged, except that a
+    /// boost never drives backwards, so with the boost's throttle in reverse (gear 0) it is first
+    /// gear's. gears as bikeSetting.gears; 0 for a gear outside them.
+    static float driveRatio(std::span<const float> gears, int currentGear, bool boostThrottle);
 };

@@ -108,7 +108,7 @@ TEST_F(DeterminismTest, TheSameSeedAndInputGiveTheSameReport) {
     json first = ride(11, kRideScript);
     json second = ride(11, kRideScript);
     ASSERT_TRUE(first["player"].is_object()) << first.dump();
-    EXPECT_GT(first["player"]["position"][2].get<double>(), 10) << "the ride went somewhere";
+    EXPECT_GT(first["player"]["position"][2].get<double>(), 40) << "the ride went somewhere";
     EXPECT_EQ(first["warnings"], 0) << first.dump();
     auto lines = differences(first, second);
     EXPECT_TRUE(lines.empty()) << joined(lines);

@@ -19,10 +19,12 @@
 #include "game/bike/bike_animation.h"
 #include "game/bike/bike_control.h"
 #include "game/state/save_data.h"
+#include "game/state/world_scale.h"
 
-/// The test track loaded in an engine of its own, with the bike ("Player") at the start, its own
-/// data folder and a fresh progress record. Input goes through the virtual controls, time in
-/// headless frames of 1/60 s. Shared by the ride tests and the bike benchmarks.
+/// The test track loaded in an engine of its own under the game's gravity, with the bike
+/// ("Player") at the start, its own data folder and a fresh progress record. Input goes through the
+/// virtual controls, time in headless frames of 1/60 s. Shared by the ride tests and the bike
+/// benchmarks.
 class RideFixture {
   public:
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -102,6 +104,7 @@ class RideFixture {
     /// Loads and activates the track and finds the bike; what went wrong, or empty.
     std::string load() {
         std::string error;
+        engine.system<eng::PhysicsWorld>().setGravity({0, -WorldScale::Gravity, 0});
         auto scene = eng::SceneLoader::loadScene("scenes/test_track.json", "test_track", -1, error);
         if (!scene) return error;
         engine.activateScene(std::move(scene));

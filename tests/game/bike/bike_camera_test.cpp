@@ -149,7 +149,7 @@ TEST_F(BikeCameraTest, SpeedIsTruncatedAndTheShiftBarScalesWithTheGauge) {
     bike->speed = 87.9f;
     bike->powerShiftGauge.powerShift = 40;
     frame();
-    EXPECT_EQ(camera->BikeUI.speedText->text, "87");
+    EXPECT_EQ(camera->BikeUI.speedText->text, "79 km/h");
     EXPECT_TRUE(
         Vector3::approx(camera->BikeUI.barShiftGUI->transform().localScale(), {0.4f, 1, 1}));
 }

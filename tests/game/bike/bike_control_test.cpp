@@ -16,6 +16,7 @@
 #include "engine/serialize/scene_loader.h"
 #include "game/state/game_manager.h"
 #include "game/state/kvx_save_load.h"
+#include "game/state/world_scale.h"
 #include "game/track/reset_manager.h"
 #include "game/track/voice_over_controller.h"
 #include "tests/support/ride_test.h"
@@ -57,7 +58,7 @@ TEST_F(BikeControlTest, CreationBuildsTwoConfiguredWheelCollidersInTheCentrePlan
         EXPECT_EQ(c.transform().parent(), &bikeTransform());
         EXPECT_FLOAT_EQ(c.transform().localPosition().x, 0);
         EXPECT_NEAR(c.transform().localPosition().z,
-                    w.wheel->localPosition().z + w.axle->localPosition().z, 1e-4);
+                    bikeTransform().inverseTransformPoint(w.wheel->position()).z, 1e-4);
         EXPECT_FLOAT_EQ(w.pos_y, c.transform().localPosition().y);
         EXPECT_FLOAT_EQ(c.suspensionDistance, bike->bikeWheels.setting.Distance);
         EXPECT_FLOAT_EQ(c.suspensionSpring.spring, bike->bikeSetting.springs);
@@ -129,7 +130,7 @@ TEST_F(BikeControlTest, BothWheelsInTheAirPullTheBikeDownTwicePerStep) {
     EXPECT_EQ(body->centerOfMass(), Vector3(0, 0.2f, 0));
     EXPECT_FLOAT_EQ(body->angularDrag(), 1);
     // Gravity plus 2 x 10000 N for one step of 0.02 s.
-    float expected = -(9.81f + 20000 / body->mass()) * 0.02f;
+    float expected = -(WorldScale::Gravity + 20000 / body->mass()) * 0.02f;
     EXPECT_NEAR(body->velocity().y, expected, 0.02f);
     EXPECT_FALSE(bike->grounded);
     for (auto& w : bike->wheels)

@@ -3,9 +3,13 @@
 
 #include "engine/audio/audio_source.h"
 #include "game/bike/bike_camera.h"
+#include "game/state/world_scale.h"
 #include "tests/support/ride_test.h"
 
 namespace {
+
+// The track's layout in metres.
+constexpr float kMetre = WorldScale::UnitsPerMetre;
 
 class LandingThumpTest : public RideTest {
   protected:
@@ -42,9 +46,9 @@ class LandingThumpTest : public RideTest {
 
 TEST_F(LandingThumpTest, JumpingTheTabletopLandsWithAThumpAndAShortShake) {
     hold(1);
-    watch(14, [&] { return bikeTransform().position().z > 140; });
+    watch(14, [&] { return bikeTransform().position().z > 140 * kMetre; });
     EXPECT_EQ(shakes, 1) << "once, on the landing";
-    EXPECT_GT(firstShakeAt.z, 110) << "beyond the take-off";
+    EXPECT_GT(firstShakeAt.z, 110 * kMetre) << "beyond the take-off";
     EXPECT_TRUE(heard);
     run(0.5f);
     EXPECT_EQ(camera->shakeSecondsLeft(), 0) << "a short shake";
@@ -56,7 +60,7 @@ TEST_F(LandingThumpTest, RollingAlongAndASmallDropStaySilent) {
     hold(0);
     run(2);
     // Half a metre above where it rests: in the air long enough to land, but not hard.
-    place({0, 1.2f, 40});
+    place({0, 1.2f * kMetre, 40 * kMetre});
     watch(2);
     EXPECT_EQ(shakes, 0);
     EXPECT_FALSE(heard);

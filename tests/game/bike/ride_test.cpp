@@ -91,7 +91,7 @@ TEST_F(RideTest, SteeringTurnsTheBikeTowardsTheSide) {
     run(2);
     float yaw = signedAngle(bikeTransform().eulerAngles().y);
     EXPECT_GT(yaw, 30) << "turned right";
-    EXPECT_GT(bikeTransform().position().x, 2);
+    EXPECT_GT(bikeTransform().position().x, 8);
     EXPECT_LT(std::fabs(roll()), 0.01f) << "the body leans, not the rigid body";
     EXPECT_LT(bike->attitude.MotorRotation, -1) << "leaning into the turn";
 }
@@ -100,12 +100,12 @@ TEST_F(RideTest, JumpsTheRampAndLandsOnItsWheels) {
     hold(1);
     float airborne = 0, topHeight = 0;
     runUntil(14, [&] {
-        if (!anyWheelDown() && bikeTransform().position().z > 100) airborne += kFrame;
+        if (!anyWheelDown() && bikeTransform().position().z > 400) airborne += kFrame;
         topHeight = std::max(topHeight, bikeTransform().position().y);
-        return bikeTransform().position().z > 140;
+        return bikeTransform().position().z > 560;
     });
     EXPECT_GT(airborne, 0.3f) << "a jump, not a roll off the edge";
-    EXPECT_GT(topHeight, 3.5f);
+    EXPECT_GT(topHeight, 14);
     run(1);
     EXPECT_TRUE(bothWheelsDown());
     EXPECT_LT(std::fabs(signedAngle(bikeTransform().eulerAngles().x)), 10) << "level";
@@ -117,7 +117,7 @@ TEST_F(RideTest, LaidOnItsSideAtLowSpeedItStandsUpAfterTwoSeconds) {
     run(1);
     crash();    // thrown off: nothing else rights the bike
     run(0.1f);  // the last roll correction asked for has been applied
-    place({0, 0.4f, 5}, {0, 0, 90});
+    place({0, 1.6f, 20}, {0, 0, 90});
     float lifted = runUntil(3, [&] { return bikeTransform().position().y > 2.5f; });
     EXPECT_GT(lifted, 2);
     EXPECT_LT(lifted, 2.2f);
@@ -131,7 +131,7 @@ TEST_F(RideTest, RidingThroughAStarAddsThreeHundredCoinsAndSaves) {
     eng::GameObject* star = eng::GameObject::find("Star1");
     ASSERT_TRUE(star);
     hold(1);
-    runUntil(6, [&] { return bikeTransform().position().z > 30; });
+    runUntil(6, [&] { return bikeTransform().position().z > 120; });
     EXPECT_FALSE(star->activeSelf());
     EXPECT_EQ(SaveData::Instance->Coins, 300);
     SaveData::Instance = std::make_unique<SaveData>();
@@ -142,7 +142,7 @@ TEST_F(RideTest, RidingThroughAStarAddsThreeHundredCoinsAndSaves) {
 TEST_F(RideTest, PassingACheckpointMakesItTheRespawnPoint) {
     eng::GameObject* checkpoint = eng::GameObject::find("CheckPoint1");
     hold(1);
-    runUntil(8, [&] { return bikeTransform().position().z > 50; });
+    runUntil(8, [&] { return bikeTransform().position().z > 200; });
     EXPECT_EQ(bike->ResetPosition.get(), checkpoint);
     EXPECT_FALSE(checkpoint->activeSelf());
 }
@@ -151,7 +151,7 @@ TEST_F(RideTest, RidingIntoTheWaterFiresTheWaterTrigger) {
     eng::GameObject* water = eng::GameObject::find("Water");
     ASSERT_TRUE(water);
     auto& count = water->addComponent<TriggerCount>();
-    place({0, 0.7f, 220});
+    place({360, 2.8f, 880}, {0, 90, 0});  // off the street's side; its end has a wall
     hold(1);
     runUntil(10, [&] { return count.playerEnters > 0; });
     EXPECT_GE(count.playerEnters, 1);
@@ -179,7 +179,7 @@ TEST_F(RideTest, TenMinutesOfRandomInputNeverGiveANaN) {
             ADD_FAILURE() << "not finite at frame " << frame;
         }
         // Off the edge or in the lake: back to the start, as a respawn would.
-        if (p.y < -2 || std::fabs(p.x) > 95 || p.z < -35) place({0, 0.7f, 0});
+        if (p.y < -8 || std::fabs(p.x) > 380 || p.z < -140) place({0, 2.8f, 0});
     }
 }
 
@@ -201,7 +201,7 @@ TEST(RideExecutableTest, HeadlessRideWithScriptedInputMovesThePlayerAlongTheTrac
     auto json = nlohmann::json::parse(in);
     auto player = json["player"];
     ASSERT_TRUE(player.is_object()) << json.dump();
-    EXPECT_GT(player["position"][2].get<double>(), 40) << json.dump();
+    EXPECT_GT(player["position"][2].get<double>(), 160) << json.dump();
     EXPECT_NEAR(signedAngle(player["euler"][2].get<float>()), 0, 0.5) << json.dump();
     EXPECT_EQ(json["errors"], 0) << json.dump();
 }
