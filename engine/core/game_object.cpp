@@ -21,24 +21,40 @@ GameObject& GameObject::create(std::string name) {
     return Engine::current().activeScene().createObject(std::move(name));
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent()) {
-        const GameObject& g = t->gameObject();
-        if (!g.activeSelf_ || g.held_) return false;
-    }
-    return scene_ != nullptr;
+bool GameObject::refreshActivity() const {
+    // The parent first, even when this object is inactive itself: see activityStale_.
+    const Transform* parent = transform_->parent();
+    const bool parentActive = !parent || parent->gameObject().activeInChain();
+    activeInChain_ = parentActive && activeSelf_ && !held_;
+    activityStale_ = false;
+    return activeInChain_;
+}
+
+void GameObject::activityChanged() {
+    // Below a stale object everything is stale already: repeated changes stop here.
+    if (activityStale_) return;
+    activityStale_ = true;
+    for (Transform* child : transform_->children()) child->gameObject().activityChanged();
 }
 
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     if (active) {
         activeSelf_ = true;
+        activityChanged();
         if (activeInHierarchy()) activateHierarchy();
     } else {
         bool wasActive = activeInHierarchy();
         activeSelf_ = false;
+        activityChanged();
         if (wasActive) deactivateHierarchy(true);
     }
+}
+
+void GameObject::setHeld(bool held) {
+    if (held_ == held) return;
+    held_ = held;
+    activityChanged();
 }
 
 void GameObject::attach(std::unique_ptr<Component> component) {

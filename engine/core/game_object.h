@@ -29,7 +29,7 @@ class GameObject : public Object {
 
     bool activeSelf() const { return activeSelf_; }
     /// Active itself and every parent active (and the object is in a running scene).
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return scene_ != nullptr && activeInChain(); }
     /// Activation runs awake (first time) and onEnable on the hierarchy; deactivation runs
     /// onDisable and stops the timed sequences of its components.
     void setActive(bool active);
@@ -111,7 +111,7 @@ class GameObject : public Object {
     ~GameObject() override;
     void setScene(Scene* scene) { scene_ = scene; }
     /// While held, the object and its children count as inactive (a loader filling fields).
-    void setHeld(bool held) { held_ = held; }
+    void setHeld(bool held);
     bool held() const { return held_; }
     /// Runs the activation callbacks for everything active in this hierarchy.
     void activateHierarchy();
@@ -129,8 +129,14 @@ class GameObject : public Object {
     }
 
   private:
+    friend class Transform;
     void attach(std::unique_ptr<Component> component);
     void wakeComponent(Component& c);
+    /// Active and not held, itself and every parent; worked out again only after a change.
+    bool activeInChain() const { return activityStale_ ? refreshActivity() : activeInChain_; }
+    bool refreshActivity() const;
+    /// Marks the activity of this object and of everything below it stale.
+    void activityChanged();
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -141,6 +147,9 @@ class GameObject : public Object {
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    // A stale object has only stale children: an object is refreshed after its parent.
+    mutable bool activityStale_ = true;
+    mutable bool activeInChain_ = false;
 };
 
 template <class T>

@@ -13,27 +13,33 @@ Vector3 inverseScale(Vector3 v, Vector3 s) {
 }
 }  // namespace
 
-Transform::WorldPose Transform::worldPose() const {
-    if (!parent_) return {localPosition_, localRotation_, localScale_};
-    WorldPose p = parent_->worldPose();
-    return {p.position + p.rotation * Vector3::Scale(p.scale, localPosition_),
-            p.rotation * localRotation_, Vector3::Scale(p.scale, localScale_)};
+void Transform::refreshWorldPose() const {
+    if (parent_) {
+        const WorldPose& p = parent_->worldPose();
+        world_ = {p.position + p.rotation * Vector3::Scale(p.scale, localPosition_),
+                  p.rotation * localRotation_, Vector3::Scale(p.scale, localScale_)};
+    } else {
+        world_ = {localPosition_, localRotation_, localScale_};
+    }
+    worldStale_ = false;
 }
 
-Vector3 Transform::position() const { return worldPose().position; }
+void Transform::poseChanged() {
+    // Below a stale transform everything is stale already: repeated changes stop here.
+    if (worldStale_) return;
+    worldStale_ = true;
+    for (Transform* c : children_) c->poseChanged();
+}
 
 void Transform::setPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
-}
-
-// Rotation and scale compose on their own; only the position needs the parent's whole pose.
-Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    poseChanged();
 }
 
 void Transform::setRotation(Quaternion world) {
     localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).normalized()
                              : world.normalized();
+    poseChanged();
 }
 
 void Transform::setPositionAndRotation(Vector3 world, Quaternion rot) {
@@ -41,17 +47,13 @@ void Transform::setPositionAndRotation(Vector3 world, Quaternion rot) {
     setRotation(rot);
 }
 
-Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
-}
-
 Vector3 Transform::transformPoint(Vector3 local) const {
-    WorldPose w = worldPose();
+    const WorldPose& w = worldPose();
     return w.position + w.rotation * Vector3::Scale(w.scale, local);
 }
 
 Vector3 Transform::inverseTransformPoint(Vector3 world) const {
-    WorldPose w = worldPose();
+    const WorldPose& w = worldPose();
     return inverseScale(Quaternion::Inverse(w.rotation) * (world - w.position), w.scale);
 }
 
@@ -60,7 +62,7 @@ Vector3 Transform::inverseTransformDirection(Vector3 world) const {
 }
 
 Vector3 Transform::transformVector(Vector3 local) const {
-    WorldPose w = worldPose();
+    const WorldPose& w = worldPose();
     return w.rotation * Vector3::Scale(w.scale, local);
 }
 
@@ -73,10 +75,12 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    poseChanged();
+    gameObject().activityChanged();
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);
-        localScale_ = parent_ ? inverseScale(worldScale, parent_->lossyScale()) : worldScale;
+        setLocalScale(parent_ ? inverseScale(worldScale, parent_->lossyScale()) : worldScale);
     }
 }
 
@@ -129,10 +133,12 @@ void Transform::translate(Vector3 delta, Space relativeTo) {
 
 void Transform::rotate(Vector3 eulerDeg, Space relativeTo) {
     Quaternion q = Quaternion::Euler(eulerDeg);
-    if (relativeTo == Space::Self)
+    if (relativeTo == Space::Self) {
         localRotation_ = (localRotation_ * q).normalized();
-    else
+        poseChanged();
+    } else {
         setRotation(q * rotation());
+    }
 }
 
 void Transform::rotateAround(Vector3 point, Vector3 axis, float angleDeg) {

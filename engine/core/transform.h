@@ -15,24 +15,36 @@ enum class Space { World, Self };
 class Transform : public Component {
   public:
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vector3 p) { localPosition_ = p; }
+    void setLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        poseChanged();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void setLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+    void setLocalRotation(Quaternion q) {
+        localRotation_ = q.normalized();
+        poseChanged();
+    }
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(Vector3 s) { localScale_ = s; }
+    void setLocalScale(Vector3 s) {
+        localScale_ = s;
+        poseChanged();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vector3 deg) { localRotation_ = Quaternion::Euler(deg); }
+    void setLocalEulerAngles(Vector3 deg) {
+        localRotation_ = Quaternion::Euler(deg);
+        poseChanged();
+    }
 
     /// World-space pose.
-    Vector3 position() const;
+    Vector3 position() const { return worldPose().position; }
     void setPosition(Vector3 world);
-    Quaternion rotation() const;
+    Quaternion rotation() const { return worldPose().rotation; }
     void setRotation(Quaternion world);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vector3 deg) { setRotation(Quaternion::Euler(deg)); }
     void setPositionAndRotation(Vector3 world, Quaternion rotation);
     /// Product of the scales up the hierarchy (exact without rotated, non-uniform parents).
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const { return worldPose().scale; }
 
     Vector3 forward() const { return rotation() * Vector3::forward(); }
     Vector3 right() const { return rotation() * Vector3::right(); }
@@ -71,14 +83,23 @@ class Transform : public Component {
         Quaternion rotation;
         Vector3 scale;
     };
-    /// The world pose in one walk up the hierarchy.
-    WorldPose worldPose() const;
+    /// The world pose, worked out again only after a change to this transform or a parent.
+    const WorldPose& worldPose() const {
+        if (worldStale_) refreshWorldPose();
+        return world_;
+    }
+    void refreshWorldPose() const;
+    /// Marks the world pose of this transform and of everything below it stale.
+    void poseChanged();
 
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // A stale transform has only stale children: a pose is refreshed after its parent's.
+    mutable WorldPose world_;
+    mutable bool worldStale_ = true;
 };
 
 }  // namespace eng

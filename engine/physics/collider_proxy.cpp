@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/mesh_tree_cache.h"
 
 namespace eng {
 
@@ -26,9 +27,11 @@ bool ColliderProxy::isTrigger() const { return owner_->isTrigger(); }
 
 int ColliderProxy::layer() const { return owner_->gameObject().layer(); }
 
-bool ColliderProxy::buildShape(bool forMovingBody) {
+bool ColliderProxy::buildShape(bool forMovingBody, MeshTreeCache& meshTrees) {
     shape_.reset();
-    meshArray_.reset();
+    // Held until the end: a collider placed again with the same mesh takes the same tree back
+    // instead of building it anew.
+    const std::shared_ptr<MeshTree> previousTree = std::move(meshTree_);
     const ColliderGeometry g = owner_->geometry();
     const btVector3 scale = toBt(owner_->transform().lossyScale());
     const btVector3 absScale(std::fabs(scale.x()), std::fabs(scale.y()), std::fabs(scale.z()));
@@ -63,35 +66,15 @@ bool ColliderProxy::buildShape(bool forMovingBody) {
         }
         case ColliderGeometry::Kind::Mesh:
             if (forMovingBody || !g.mesh) return false;
-            buildMesh(g, scale);
+            meshTree_ = meshTrees.acquire(*g.mesh, scale);
+            if (!meshTree_) return false;
+            shapeOffset_.setIdentity();
+            shape_ = meshTree_->newShape();
             break;
     }
     // The world's filter finds the collider behind a compound's child shape through this.
     if (shape_) shape_->setUserPointer(this);
     return shape_ != nullptr;
-}
-
-void ColliderProxy::buildMesh(const ColliderGeometry& g, btVector3 scale) {
-    const TriangleMesh& mesh = *g.mesh;
-    meshVertices_.clear();
-    meshIndices_.clear();
-    for (Vector3 v : mesh.vertices) {
-        const btVector3 p = toBt(v) * scale;
-        meshVertices_.insert(meshVertices_.end(), {p.x(), p.y(), p.z()});
-    }
-    const int count = static_cast<int>(mesh.vertices.size());
-    for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
-        const int a = mesh.triangles[i], b = mesh.triangles[i + 1], c = mesh.triangles[i + 2];
-        // Indices outside the vertex list would read out of bounds: such triangles are dropped.
-        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-        meshIndices_.insert(meshIndices_.end(), {a, b, c});
-    }
-    if (meshIndices_.empty()) return;
-    shapeOffset_.setIdentity();
-    meshArray_ = std::make_unique<btTriangleIndexVertexArray>(
-        static_cast<int>(meshIndices_.size() / 3), meshIndices_.data(), 3 * sizeof(int), count,
-        meshVertices_.data(), 3 * sizeof(btScalar));
-    shape_ = std::make_unique<btBvhTriangleMeshShape>(meshArray_.get(), true);
 }
 
 }  // namespace eng

@@ -11,6 +11,8 @@ namespace eng {
 
 class BulletBody;
 class Collider;
+class MeshTree;
+class MeshTreeCache;
 class PhysicsWorldImpl;
 
 /// The physics side of one registered collider: its shape, and either its place in a body's
@@ -29,9 +31,10 @@ class ColliderProxy {
     bool isTrigger() const;
     int layer() const;
 
-    /// Builds the shape for the collider's geometry at its current world scale. False when the
-    /// geometry cannot take part (an empty mesh, or a mesh on a moving body).
-    bool buildShape(bool forMovingBody);
+    /// Builds the shape for the collider's geometry at its current world scale, a mesh over the
+    /// world's shared tree for it. False when the geometry cannot take part (an empty mesh, or a
+    /// mesh on a moving body).
+    bool buildShape(bool forMovingBody, MeshTreeCache& meshTrees);
     btCollisionShape* shape() const { return shape_.get(); }
     /// Where the shape sits in the collider object's frame (the scaled centre).
     const btTransform& shapeOffset() const { return shapeOffset_; }
@@ -47,15 +50,11 @@ class ColliderProxy {
     std::vector<int> ignoredSerials;
 
   private:
-    void buildMesh(const ColliderGeometry& g, btVector3 scale);
-
     Collider* owner_;
     int serial_;
+    std::shared_ptr<MeshTree> meshTree_;  // before shape_, which goes first
     std::unique_ptr<btCollisionShape> shape_;
     btTransform shapeOffset_ = btTransform::getIdentity();
-    std::vector<btScalar> meshVertices_;
-    std::vector<int> meshIndices_;
-    std::unique_ptr<btTriangleIndexVertexArray> meshArray_;
 };
 
 }  // namespace eng

@@ -52,6 +52,8 @@ void PhysicsWorld::ignoreCollision(const Rigidbody& a, const Rigidbody& b, bool 
 
 std::int64_t PhysicsWorld::stepCount() const { return impl_->steps; }
 std::int64_t PhysicsWorld::teleportCount() const { return impl_->teleports; }
+int PhysicsWorld::meshTreesInUse() const { return impl_->meshTrees().treesInUse(); }
+std::int64_t PhysicsWorld::meshTreesBuilt() const { return impl_->meshTrees().treesBuilt(); }
 
 void PhysicsWorld::add(Rigidbody& body) { impl_->addBody(body); }
 void PhysicsWorld::remove(Rigidbody& body) { impl_->removeBody(body); }

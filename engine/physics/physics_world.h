@@ -75,6 +75,10 @@ class PhysicsWorld : public EngineSystem {
     /// Steps taken, and teleports seen (bodies whose transform was set by game code).
     std::int64_t stepCount() const;
     std::int64_t teleportCount() const;
+    /// Collision trees of mesh colliders in use (copies of a mesh at one scale share one), and
+    /// built so far.
+    int meshTreesInUse() const;
+    std::int64_t meshTreesBuilt() const;
 
     // Registration by the components; not for game code.
     void add(Rigidbody& body);

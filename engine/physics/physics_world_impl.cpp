@@ -313,7 +313,7 @@ void PhysicsWorldImpl::place(ColliderProxy& p) {
     unplace(p);
     p.dirty = false;
     const bool moving = body && !body->owner().isKinematic();
-    if (!p.buildShape(moving)) return;
+    if (!p.buildShape(moving, meshTrees_)) return;
     if (p.isTrigger() || !body) {
         placeStandalone(p, body);
     } else {

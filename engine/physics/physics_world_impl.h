@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
+#include "engine/physics/mesh_tree_cache.h"
 #include "engine/physics/pair_tracker.h"
 #include "engine/physics/pose.h"
 #include "engine/physics/raycast_hit.h"
@@ -64,6 +65,7 @@ class PhysicsWorldImpl {
 
     std::int64_t steps = 0;
     std::int64_t teleports = 0;
+    const MeshTreeCache& meshTrees() const { return meshTrees_; }
 
   private:
     template <class T>
@@ -111,6 +113,7 @@ class PhysicsWorldImpl {
     std::vector<WheelCollider*> wheels_;
     std::vector<IgnoredPair<Collider>> ignoredColliders_;
     std::vector<IgnoredPair<Rigidbody>> ignoredBodies_;
+    MeshTreeCache meshTrees_;
     bool attachmentsDirty_ = true;
     bool inStep_ = false;
     bool anyColliderDirty_ = true;
