@@ -16,7 +16,7 @@ namespace eng {
 
 namespace {
 
-using Values = std::map<std::string, int, std::less<>>;
+using Values = Preferences::Values;
 
 struct Store {
     Values values;
@@ -55,29 +55,6 @@ std::optional<int> asInt(const nlohmann::json& value) {
     return static_cast<int>(number);
 }
 
-// The values of the file, or nothing (with the reason) when it is not an object of integers.
-std::optional<Values> parse(const std::string& text, std::string& reason) {
-    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
-        reason = "not valid JSON";
-        return std::nullopt;
-    }
-    if (!document.is_object()) {
-        reason = "not a JSON object";
-        return std::nullopt;
-    }
-    Values values;
-    for (const auto& [key, value] : document.items()) {
-        std::optional<int> number = asInt(value);
-        if (!number) {
-            reason = "\"" + key + "\" is not a 32-bit integer";
-            return std::nullopt;
-        }
-        values[key] = *number;
-    }
-    return values;
-}
-
 void load(Store& s, const std::filesystem::path& path) {
     // A write still on its way belongs in the file before it is read.
     BackgroundFileWriter::flush();
@@ -89,7 +66,7 @@ void load(Store& s, const std::filesystem::path& path) {
     if (!std::filesystem::exists(path, ec)) return;
     std::optional<std::string> text = AtomicFile::read(path);
     std::string reason = "cannot be read";
-    std::optional<Values> values = text ? parse(*text, reason) : std::nullopt;
+    std::optional<Values> values = text ? Preferences::parse(*text, reason) : std::nullopt;
     if (!values) {
         Log::warning("Preferences file " + path.string() + " is damaged (" + reason +
                      "); starting with empty preferences");
@@ -127,6 +104,29 @@ Store& current() {
 }
 
 }  // namespace
+
+std::optional<Preferences::Values> Preferences::parse(const std::string& text,
+                                                      std::string& reason) {
+    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    if (document.is_discarded()) {
+        reason = "not valid JSON";
+        return std::nullopt;
+    }
+    if (!document.is_object()) {
+        reason = "not a JSON object";
+        return std::nullopt;
+    }
+    Values values;
+    for (const auto& [key, value] : document.items()) {
+        std::optional<int> number = asInt(value);
+        if (!number) {
+            reason = "\"" + key + "\" is not a 32-bit integer";
+            return std::nullopt;
+        }
+        values[key] = *number;
+    }
+    return values;
+}
 
 std::filesystem::path Preferences::filePath() { return Paths::configDir() / "preferences.json"; }
 

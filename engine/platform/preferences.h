@@ -1,5 +1,9 @@
 #pragma once
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace eng {
@@ -36,6 +40,11 @@ class Preferences {
     static void reset();
     /// The file the store reads and writes.
     static std::filesystem::path filePath();
+
+    using Values = std::map<std::string, int, std::less<>>;
+    /// The values of the file's text, or nothing (with the reason) when it is not a JSON object
+    /// of 32-bit integers.
+    static std::optional<Values> parse(const std::string& text, std::string& reason);
 };
 
 }  // namespace eng

@@ -240,6 +240,10 @@ std::string KVX_SaveLoad::HashGenerator(const std::string& saveContent) {
     return hex;
 }
 
+bool KVX_SaveLoad::ReadRecord(const std::string& text, SaveData& record, std::string& problem) {
+    return readRecord(text, record, problem);
+}
+
 std::string KVX_SaveLoad::GetSavePath() {
     return (std::filesystem::path(eng::Paths::persistentDataPath()) / kSaveFileName).string();
 }

@@ -27,6 +27,9 @@ class KVX_SaveLoad {
     static std::string SaveObjectJSON();
     /// SHA-256 of the text's bytes as 64 lowercase hexadecimal digits.
     static std::string HashGenerator(const std::string& saveContent);
+    /// Reads save file text into the record, overwriting the members the text has; false with
+    /// the problem when the text is damaged. The digest is not checked here.
+    static bool ReadRecord(const std::string& text, SaveData& record, std::string& problem);
 
   private:
     static std::string GetSavePath();
