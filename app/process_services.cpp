@@ -53,7 +53,7 @@ ProcessServices::~ProcessServices() {
     eng::MeshGenerator::clearShared();
     eng::AssetLoaders::clearCache();
     eng::SceneManager::setBuildList({});
-    eng::Analytics::clearRecorded();
+    eng::Analytics::reset();
     eng::Device::reset();
     eng::Preferences::reset();
     eng::Random::reset();

@@ -62,6 +62,14 @@ TEST(ProcessServices, WhatOneScopeChangesIsGoneInTheNext) {
          [] { EXPECT_FALSE(eng::Preferences::hasKey("FreeMode")); }},
         {"a counted warning", [] { eng::Log::warning("left behind"); },
          [] { EXPECT_EQ(eng::Log::count(eng::LogLevel::Warning), 0); }},
+        {"a tiny analytics file limit", [] { eng::Analytics::setFileLimit(1); },
+         [] {
+             eng::Analytics::customEvent("LevelStart", {{"LevelStart ", "1"}});
+             eng::Analytics::customEvent("LevelStart", {{"LevelStart ", "2"}});
+             std::filesystem::path earlier = eng::Analytics::filePath();
+             earlier += ".1";
+             EXPECT_FALSE(std::filesystem::exists(earlier));
+         }},
         {"a tiny log file limit", [] { eng::Log::setFileLimit(1); },
          [] {
              eng::Log::info("one");
