@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_manager.h"
 #include "engine/platform/analytics.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/background_file_writer.h"
 #include "engine/platform/device.h"
 #include "engine/platform/log.h"
@@ -16,11 +17,27 @@
 
 namespace tj {
 
+namespace {
+
+// A run killed while it saved leaves the temporary file of that write behind.
+void removeLeftoverWrites(const std::filesystem::path& folder) {
+    int removed = eng::AtomicFile::removeLeftovers(folder);
+    if (removed > 0) {
+        eng::Log::info("Removed temporary files of interrupted writes from " + folder.string() +
+                       ": " + std::to_string(removed));
+    }
+}
+
+}  // namespace
+
 ProcessServices::ProcessServices(const Settings& settings) {
     eng::Paths::setDataDirOverride(settings.dataDir);
     eng::Paths::setContentRoot(settings.contentRoot);
     eng::Log::setEcho(settings.echoLog);
     eng::Log::setFile(eng::Paths::logFile());
+    removeLeftoverWrites(eng::Paths::dataDir());
+    if (eng::Paths::configDir() != eng::Paths::dataDir())
+        removeLeftoverWrites(eng::Paths::configDir());
     eng::Preferences::reload();
     eng::Random::seed(settings.seed);
 }
@@ -36,7 +53,7 @@ ProcessServices::~ProcessServices() {
     eng::MeshGenerator::clearShared();
     eng::AssetLoaders::clearCache();
     eng::SceneManager::setBuildList({});
-    eng::Analytics::clearRecorded();
+    eng::Analytics::reset();
     eng::Device::reset();
     eng::Preferences::reset();
     eng::Random::reset();

@@ -24,6 +24,8 @@ class ProcessServices {
         std::uint32_t seed = 0;
     };
 
+    /// Also removes from the data and config folders the temporary files of writes that a
+    /// killed run left behind.
     explicit ProcessServices(const Settings& settings);
     ~ProcessServices();
     ProcessServices(const ProcessServices&) = delete;

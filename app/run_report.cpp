@@ -51,7 +51,7 @@ std::string RunReport::text(double wallSeconds, std::optional<double> firstFrame
 
 bool RunReport::write(const std::string& path, double wallSeconds,
                       std::optional<double> firstFrameSeconds, std::string& error) {
-    return eng::AtomicFile::write(path, text(wallSeconds, firstFrameSeconds), &error);
+    return eng::AtomicFile::writeOutput(path, text(wallSeconds, firstFrameSeconds), &error);
 }
 
 }  // namespace tj

@@ -7,7 +7,8 @@ namespace tj {
 /// What a run leaves behind for tools and tests (--report FILE): one JSON object.
 class RunReport {
   public:
-    /// Writes the report of the current engine's state; false with a message on failure.
+    /// Writes the report of the current engine's state; false with a message on failure. "-"
+    /// is standard output; a FIFO or a device is written straight to, a file replaced whole.
     /// firstFrameSeconds: from launch until the first frame was on screen (none headless).
     static bool write(const std::string& path, double wallSeconds,
                       std::optional<double> firstFrameSeconds, std::string& error);

@@ -1,6 +1,7 @@
 #include "engine/platform/analytics.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,11 +45,36 @@ std::string eventLine(std::string_view name, const std::map<std::string, std::st
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
+std::uintmax_t& fileLimit() {
+    static std::uintmax_t limit = Analytics::kDefaultFileLimit;
+    return limit;
+}
+
+int openForAppending(const std::filesystem::path& path) {
+    // O_NONBLOCK: a FIFO in the file's place is refused instead of waiting for a reader.
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
+}
+
+// The full file becomes the one earlier file (replacing the one before), so the events never
+// take more than twice the limit.
+int rotated(int fd, const std::filesystem::path& path) {
+    ::close(fd);
+    std::filesystem::path earlier = path;
+    earlier += ".1";
+    ::rename(path.c_str(), earlier.c_str());
+    return openForAppending(path);
+}
+
 // One write() on a file opened for appending, so a line is never split or interleaved.
 bool appendLine(const std::filesystem::path& path, const std::string& line, std::string& reason) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    int fd = openForAppending(path);
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && info.st_size > 0 &&
+        static_cast<std::uintmax_t>(info.st_size) + line.size() > fileLimit()) {
+        fd = rotated(fd, path);
+    }
     if (fd < 0) {
         reason = std::strerror(errno);
         return false;
@@ -80,5 +106,12 @@ const std::vector<Analytics::Event>& Analytics::recorded() { return recordedEven
 void Analytics::clearRecorded() { recordedEvents().clear(); }
 
 std::filesystem::path Analytics::filePath() { return Paths::dataDir() / "analytics.jsonl"; }
+
+void Analytics::setFileLimit(std::uintmax_t bytes) { fileLimit() = bytes; }
+
+void Analytics::reset() {
+    clearRecorded();
+    fileLimit() = kDefaultFileLimit;
+}
 
 }  // namespace eng

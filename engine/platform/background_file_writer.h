@@ -8,8 +8,10 @@ namespace eng {
 /// Writes files on a thread of its own, so that the frame that asks for a write never waits for
 /// the disk. Every write replaces its file whole through AtomicFile (temporary file, flush,
 /// rename), so a crash or a kill at any moment leaves the old file or the new one, never half of
-/// one. Of several writes of one file that are still waiting only the newest is written; the
-/// file on disk is never older than the last write that completed.
+/// one. Only regular files are replaced (links followed): a folder, a FIFO or a device at the
+/// path fails the write with a reason and is left as it is. Of several writes of one file that
+/// are still waiting only the newest is written; the file on disk is never older than the last
+/// write that completed.
 class BackgroundFileWriter {
   public:
     /// Told on the writer thread how a write went: ok, or the reason it failed (the old file is

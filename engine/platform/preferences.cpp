@@ -22,6 +22,9 @@ struct Store {
     Values values;
     std::filesystem::path loadedFrom;
     bool loaded = false;
+    // The file is there but could not be read: it may hold the player's settings, so nothing is
+    // written over it while this store lasts.
+    bool fileUnreadable = false;
 };
 
 Store& store() {
@@ -61,12 +64,18 @@ void load(Store& s, const std::filesystem::path& path) {
     s.values.clear();
     s.loadedFrom = path;
     s.loaded = true;
+    s.fileUnreadable = false;
     g_unsaved = false;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;
-    std::optional<std::string> text = AtomicFile::read(path);
-    std::string reason = "cannot be read";
-    std::optional<Values> values = text ? Preferences::parse(*text, reason) : std::nullopt;
+    AtomicFile::ReadResult file = AtomicFile::readFile(path);
+    if (file.status == AtomicFile::ReadResult::Status::Missing) return;
+    if (file.status == AtomicFile::ReadResult::Status::Unreadable) {
+        s.fileUnreadable = true;
+        Log::warning("Cannot read the preferences file " + path.string() + " (" + file.reason +
+                     "); using the defaults without saving, so the file stays as it is");
+        return;
+    }
+    std::string reason;
+    std::optional<Values> values = Preferences::parse(file.text, reason);
     if (!values) {
         Log::warning("Preferences file " + path.string() + " is damaged (" + reason +
                      "); starting with empty preferences");
@@ -77,6 +86,7 @@ void load(Store& s, const std::filesystem::path& path) {
 
 // Queues the values for the file; the writer thread writes them.
 void writeOut(const Store& s) {
+    if (s.fileUnreadable) return;
     nlohmann::json document(nlohmann::json::value_t::object);
     for (const auto& [key, value] : s.values) document[key] = value;
     std::string text = document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -87,7 +97,7 @@ void writeOut(const Store& s) {
 bool writeOutNow(const Store& s) {
     writeOut(s);
     BackgroundFileWriter::flush();
-    return !g_unsaved;
+    return !g_unsaved && !s.fileUnreadable;
 }
 
 // The store for the current config folder; unsaved values of a previous folder get a last try.

@@ -16,7 +16,9 @@ namespace eng {
 /// save() and flush() exist for callers that want an explicit write-out and for retrying after a
 /// failed write. The file is read on first use and again whenever the config folder changes (see
 /// Paths::setDataDirOverride), after the writes on their way. A damaged file is reported as a
-/// warning and the store starts empty.
+/// warning and the store starts empty. A file that is there but cannot be read (no permission,
+/// a folder in its place, an I/O error) is reported once and left alone: the store starts empty
+/// and nothing is written over the file until it is read again.
 class Preferences {
   public:
     /// The stored value, or defaultValue when the key has never been written.
@@ -28,7 +30,8 @@ class Preferences {
     static void deleteKey(std::string_view key);
     /// Removes every key and queues the file for writing.
     static void deleteAll();
-    /// Writes the file and waits for the disk; false (and a warning) if it could not be written.
+    /// Writes the file and waits for the disk; false if it could not be written (with a warning)
+    /// or is left alone because it could not be read.
     static bool save();
     /// Waits for the writes on their way and writes the file again if the last one failed;
     /// called at shutdown.

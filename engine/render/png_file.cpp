@@ -72,7 +72,7 @@ bool PngFile::write(const std::filesystem::path& file, const Image& image, std::
         return false;
     }
     encoded.resize(size);
-    return AtomicFile::write(file, encoded, &error);
+    return AtomicFile::writeOutput(file, encoded, &error);
 }
 
 }  // namespace eng

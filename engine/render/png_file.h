@@ -18,8 +18,9 @@ class PngFile {
     /// Reads any PNG (grey, palette, RGB, with or without alpha, 16-bit) as RGBA8; false with a
     /// reason for a missing, damaged or oversized file.
     static bool read(const std::filesystem::path& file, Image& out, std::string& error);
-    /// Writes RGBA8 pixels; false with a reason when the file cannot be written. The file is
-    /// written to a temporary name first and renamed, so a failed write leaves no half image.
+    /// Writes RGBA8 pixels; false with a reason when the file cannot be written. A file is
+    /// written to a temporary name first and renamed, so a failed write leaves no half image;
+    /// "-", a FIFO or a device is written straight to (see AtomicFile::writeOutput).
     static bool write(const std::filesystem::path& file, const Image& image, std::string& error);
 };
 

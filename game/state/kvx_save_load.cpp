@@ -146,17 +146,42 @@ bool readRecord(const std::string& text, SaveData& record, std::string& problem)
            readString(doc, "hashOfSaveData", record.hashOfSaveData, problem);
 }
 
-// Loads the file at path into the record; false when the file is damaged or was modified.
-bool loadVerified(const std::string& path, SaveData& record) {
-    std::optional<std::string> text = eng::AtomicFile::read(path);
-    std::string problem = text ? "" : "cannot be read";
-    if (text && readRecord(*text, record, problem)) {
-        // The digest is recomputed from the values read, so layout and member order never matter.
-        std::string digest = KVX_SaveLoad::HashGenerator(recordToText(withoutDigest(record)));
-        return !digest.empty() && digest == record.hashOfSaveData;
+// Loads the text of the file at path into the record; false when it is damaged or was
+// modified.
+bool loadVerified(const std::string& text, const std::string& path, SaveData& record) {
+    std::string problem;
+    if (!readRecord(text, record, problem)) {
+        eng::Log::warning("Save file is damaged (" + problem + "): " + path);
+        return false;
     }
-    eng::Log::warning("Save file is damaged (" + problem + "): " + path);
-    return false;
+    // The digest is recomputed from the values read, so layout and member order never matter.
+    std::string digest = KVX_SaveLoad::HashGenerator(recordToText(withoutDigest(record)));
+    return !digest.empty() && digest == record.hashOfSaveData;
+}
+
+// The save file that was there but could not be read in this run. It may hold the player's
+// progress, so saves leave it alone until a load reads it or the player's reset deletes it.
+std::string& unreadableSavePath() {
+    static std::string path;
+    return path;
+}
+
+void startNewGame(const std::string& path) {
+    eng::Log::info("New Game Creation Successful --> " + path);
+    KVX_SaveLoad::SaveProgress();
+    // A load leaves the file on disk: a new game's file exists from the first load on.
+    eng::BackgroundFileWriter::flush();
+}
+
+void loadOrReset(const std::string& text, const std::string& path) {
+    if (!loadVerified(text, path, *SaveData::Instance)) {
+        eng::Log::warning("Save file modification detected, Resetting your progress !");
+        SaveData::Instance = std::make_unique<SaveData>();
+        KVX_SaveLoad::DeleteProgress();
+        KVX_SaveLoad::SaveProgress();
+        eng::BackgroundFileWriter::flush();
+    }
+    eng::Log::info("Game Load Successful --> " + path);
 }
 
 }  // namespace
@@ -167,6 +192,7 @@ void KVX_SaveLoad::SaveProgress() {
         return;
     }
     SaveData::Instance->hashOfSaveData = HashGenerator(SaveObjectJSON());
+    if (GetSavePath() == unreadableSavePath()) return;  // the load said so once
     // The disk is the writer thread's business, so the frame that saves (a star pickup) goes on
     // at once.
     eng::BackgroundFileWriter::write(GetSavePath(), recordToText(*SaveData::Instance),
@@ -188,22 +214,22 @@ void KVX_SaveLoad::LoadProgress() {
     // Saves still on their way reach the file first, so a load sees the last save.
     eng::BackgroundFileWriter::flush();
     std::string path = GetSavePath();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        eng::Log::info("New Game Creation Successful --> " + path);
-        SaveProgress();
-        // A load leaves the file on disk: a new game's file exists from the first load on.
-        eng::BackgroundFileWriter::flush();
-        return;
+    unreadableSavePath().clear();
+    eng::AtomicFile::ReadResult file = eng::AtomicFile::readFile(path);
+    switch (file.status) {
+        case eng::AtomicFile::ReadResult::Status::Missing:
+            startNewGame(path);
+            break;
+        case eng::AtomicFile::ReadResult::Status::Unreadable:
+            unreadableSavePath() = path;
+            eng::Log::warning("Cannot read the save file " + path + " (" + file.reason +
+                              "); playing from the defaults without saving, so the file stays "
+                              "as it is");
+            break;
+        case eng::AtomicFile::ReadResult::Status::Read:
+            loadOrReset(file.text, path);
+            break;
     }
-    if (!loadVerified(path, *SaveData::Instance)) {
-        SaveData::Instance = std::make_unique<SaveData>();
-        DeleteProgress();
-        SaveProgress();
-        eng::BackgroundFileWriter::flush();
-        eng::Log::warning("Save file modification detected, Resetting your progress !");
-    }
-    eng::Log::info("Game Load Successful --> " + path);
 }
 
 void KVX_SaveLoad::DeleteProgress() {
@@ -211,9 +237,18 @@ void KVX_SaveLoad::DeleteProgress() {
     eng::BackgroundFileWriter::flush();
     std::string path = GetSavePath();
     std::error_code ec;
-    if (std::filesystem::exists(path, ec) && !std::filesystem::remove(path, ec)) {
-        eng::Log::warning("Could not delete the save file " + path + ": " + ec.message());
+    std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return;
+    if (status.type() == std::filesystem::file_type::directory) {
+        eng::Log::warning("Could not delete the save file " + path +
+                          ": it is a folder, left as it is");
+        return;
     }
+    if (!std::filesystem::remove(path, ec)) {
+        eng::Log::warning("Could not delete the save file " + path + ": " + ec.message());
+        return;
+    }
+    if (path == unreadableSavePath()) unreadableSavePath().clear();
 }
 
 SaveData KVX_SaveLoad::SaveObjectCreator() {

@@ -115,6 +115,22 @@ TEST(HeadlessRunTest, AHeadlessScreenshotIsRefusedBeforeAnythingRuns) {
     EXPECT_FALSE(std::filesystem::exists(data)) << "the run started: its files were made";
 }
 
+TEST(HeadlessRunTest, TheReportCanGoToStandardOutput) {
+    eng::TempDirectory dir;
+    // What /dev/stdout is, in a folder of the test's own.
+    std::filesystem::create_symlink("/proc/self/fd/1", dir / "stdout");
+    for (std::string target : {std::string("-"), (dir / "stdout").string()}) {
+        SCOPED_TRACE(target);
+        RunResult r = runCommand("{ " + std::string(TIDEJUMP_BINARY) + " --headless --scene " +
+                                 fixture("scenes/empty_box.json") + " --frames 3 --data-dir " +
+                                 dir.path().string() + " --report " + target + " 2>/dev/null; }");
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(nlohmann::json::parse(r.output, nullptr, false).value("frames", 0), 3)
+            << r.output;
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / "stdout"));
+    }
+}
+
 TEST(HeadlessRunTest, TheHelpTextAndTheRefusalOfLevelZeroAgree) {
     RunResult help = runGame("--help");
     EXPECT_NE(help.output.find("1-10 career, 11-20 mega ramp"), std::string::npos) << help.output;

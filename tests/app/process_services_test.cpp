@@ -1,6 +1,10 @@
 #include "app/process_services.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -58,6 +62,14 @@ TEST(ProcessServices, WhatOneScopeChangesIsGoneInTheNext) {
          [] { EXPECT_FALSE(eng::Preferences::hasKey("FreeMode")); }},
         {"a counted warning", [] { eng::Log::warning("left behind"); },
          [] { EXPECT_EQ(eng::Log::count(eng::LogLevel::Warning), 0); }},
+        {"a tiny analytics file limit", [] { eng::Analytics::setFileLimit(1); },
+         [] {
+             eng::Analytics::customEvent("LevelStart", {{"LevelStart ", "1"}});
+             eng::Analytics::customEvent("LevelStart", {{"LevelStart ", "2"}});
+             std::filesystem::path earlier = eng::Analytics::filePath();
+             earlier += ".1";
+             EXPECT_FALSE(std::filesystem::exists(earlier));
+         }},
         {"a tiny log file limit", [] { eng::Log::setFileLimit(1); },
          [] {
              eng::Log::info("one");
@@ -182,6 +194,37 @@ TEST(ProcessServices, AtTheEndPreferencesAreReadFromTheirFileAgain) {
     ASSERT_TRUE(eng::AtomicFile::write(eng::Preferences::filePath(), R"({"FreeMode": 2})"));
     EXPECT_EQ(eng::Preferences::getInt("FreeMode"), 2);
     ProcessServices tidy({.echoLog = false});  // takes the store just read with it
+}
+
+TEST(ProcessServices, AStartRemovesTheTemporaryFileOfASaveKilledMidWrite) {
+    eng::TempDirectory dir;
+    const auto save = dir / "SavedGame.json";
+    ASSERT_TRUE(eng::AtomicFile::write(save, "the last whole save"));
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Killed by the file size limit in the middle of writing the temporary file.
+        rlimit none{0, 0}, tiny{16, 16};
+        ::setrlimit(RLIMIT_CORE, &none);
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+        ::signal(SIGXFSZ, SIG_DFL);
+        eng::AtomicFile::write(save, std::string(4096, 'n'));
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    const auto temporaryFiles = [&] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            count += entry.path().filename().string().find(".tmp-") != std::string::npos;
+        return count;
+    };
+    ASSERT_EQ(temporaryFiles(), 1);
+
+    ProcessServices services(quietOn(dir));
+    EXPECT_EQ(temporaryFiles(), 0);
+    EXPECT_EQ(eng::AtomicFile::read(save), "the last whole save");
 }
 
 }  // namespace

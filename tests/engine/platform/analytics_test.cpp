@@ -54,5 +54,25 @@ TEST_F(AnalyticsTest, EventsAreAppendedToAnExistingFile) {
     EXPECT_EQ(lines[1]["event"], "Main_Menu");
 }
 
+TEST_F(AnalyticsTest, AFullFileBecomesTheOneEarlierFileSoTheEventsStayBounded) {
+    Analytics::setFileLimit(1000);
+    for (int level = 0; level < 40; ++level) {
+        Analytics::customEvent("LevelStart", {{"LevelStart ", std::to_string(level)}});
+    }
+    std::filesystem::path earlier = Analytics::filePath();
+    earlier += ".1";
+    EXPECT_LE(std::filesystem::file_size(Analytics::filePath()), 1000u);
+    EXPECT_LE(std::filesystem::file_size(earlier), 1000u);
+
+    std::vector<nlohmann::json> newest = fileLines();
+    ASSERT_FALSE(newest.empty());
+    EXPECT_EQ(newest.back()["values"]["LevelStart "], "39");
+    std::istringstream older(AtomicFile::read(earlier).value_or(""));
+    std::string firstOlder;
+    std::getline(older, firstOlder);
+    EXPECT_NE(nlohmann::json::parse(firstOlder)["values"]["LevelStart "], "0")
+        << "the oldest events are gone";
+}
+
 }  // namespace
 }  // namespace eng

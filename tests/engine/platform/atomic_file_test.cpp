@@ -1,10 +1,13 @@
 #include "engine/platform/atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/platform/temp_directory.h"
+#include "tests/support/unprivileged_user.h"
 
 namespace eng {
 namespace {
@@ -49,24 +52,14 @@ TEST(AtomicFile, FolderThatIsAFileFailsWithAReason) {
     EXPECT_EQ(AtomicFile::read(dir / "plain"), "old");
 }
 
-// Tries the write as a user who cannot write into the folder. Root may write anywhere, so as
-// root the attempt runs in a child process that has become the unprivileged user "nobody".
-// True when the write was refused with a reason naming the folder.
+// Tries the write as a user who cannot write into the folder. True when the write was refused
+// with a reason naming the folder.
 bool writeIsRefused(const fs::path& file, const std::string& folderName) {
-    auto attempt = [&] {
+    return tj::test::holdsForAnUnprivilegedUser([&] {
         std::string error;
         bool written = AtomicFile::write(file, "new", &error);
         return !written && error.find(folderName) != std::string::npos;
-    };
-    if (::geteuid() != 0) return attempt();
-    pid_t child = ::fork();
-    if (child == 0) {
-        bool refused = ::setgid(65534) == 0 && ::setuid(65534) == 0 && attempt();
-        ::_exit(refused ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    });
 }
 
 TEST(AtomicFile, ReadOnlyFolderKeepsTheOldFile) {
@@ -82,6 +75,140 @@ TEST(AtomicFile, ReadOnlyFolderKeepsTheOldFile) {
     fs::permissions(folder, fs::perms::owner_all);
     EXPECT_EQ(AtomicFile::read(folder / "preferences.json"), "old");
     EXPECT_EQ(entriesIn(folder), 1u);
+}
+
+using Status = AtomicFile::ReadResult::Status;
+
+TEST(AtomicFile, ReadTellsMissingFromReadFromUnreadable) {
+    TempDirectory dir;
+    ASSERT_TRUE(AtomicFile::write(dir / "file", "text"));
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+    fs::create_symlink("/dev/null", dir / "device");
+    fs::create_symlink("/proc/self/mem", dir / "memory");  // reading its first page fails
+    fs::create_symlink(dir / "nothing", dir / "dangling");
+    struct Case {
+        const char* name;
+        Status status;
+        const char* textOrReason;
+    };
+    const Case cases[] = {
+        {"file", Status::Read, "text"},
+        {"missing", Status::Missing, ""},
+        {"missing-folder/file", Status::Missing, ""},
+        {"dangling", Status::Missing, ""},
+        {"folder", Status::Unreadable, "it is a folder"},
+        {"fifo", Status::Unreadable, "it is a FIFO"},  // at once: no writer is waited for
+        {"device", Status::Unreadable, "it is a character device"},
+        {"memory", Status::Unreadable, "Input/output error"},
+        {"file/inside", Status::Unreadable, "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AtomicFile::ReadResult result = AtomicFile::readFile(dir / c.name);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(c.status == Status::Read ? result.text : result.reason, c.textOrReason);
+        EXPECT_EQ(AtomicFile::read(dir / c.name).has_value(), c.status == Status::Read);
+    }
+}
+
+TEST(AtomicFile, AFileOrFolderWithoutPermissionIsUnreadableNotMissing) {
+    TempDirectory dir;
+    fs::permissions(dir.path(),
+                    fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    ASSERT_TRUE(AtomicFile::write(dir / "open" / "locked.json", "progress"));
+    ASSERT_TRUE(AtomicFile::write(dir / "closed" / "inside.json", "progress"));
+    fs::permissions(dir / "open",
+                    fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir / "open" / "locked.json", fs::perms::none);
+    fs::permissions(dir / "closed", fs::perms::none);
+
+    EXPECT_TRUE(tj::test::holdsForAnUnprivilegedUser([&] {
+        auto denied = [](const AtomicFile::ReadResult& r) {
+            return r.status == Status::Unreadable && r.reason == "Permission denied";
+        };
+        return denied(AtomicFile::readFile(dir / "open" / "locked.json")) &&
+               denied(AtomicFile::readFile(dir / "closed" / "inside.json")) &&
+               AtomicFile::readFile(dir / "open" / "missing.json").status == Status::Missing;
+    }));
+    fs::permissions(dir / "closed", fs::perms::owner_all);
+    fs::permissions(dir / "open" / "locked.json", fs::perms::owner_read);
+    EXPECT_EQ(AtomicFile::read(dir / "open" / "locked.json"), "progress");
+}
+
+TEST(AtomicFile, WriteFollowsLinksAndRefusesWhatIsNoRegularFile) {
+    TempDirectory dir;
+    ASSERT_TRUE(AtomicFile::write(dir / "real" / "save.json", "old"));
+    fs::create_symlink(dir / "real" / "save.json", dir / "link");
+    fs::create_symlink("real/new.json", dir / "dangling");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+    fs::create_symlink("/dev/null", dir / "device");
+    struct Case {
+        const char* name;
+        const char* refusal;  // empty: written
+        const char* lands;    // where the text is afterwards
+        fs::file_type left;   // what the path itself is afterwards
+    };
+    const Case cases[] = {
+        {"link", "", "real/save.json", fs::file_type::symlink},
+        {"dangling", "", "real/new.json", fs::file_type::symlink},
+        {"fifo", "is a FIFO, not a regular file", "", fs::file_type::fifo},
+        {"device", "is a character device, not a regular file", "", fs::file_type::symlink},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        bool written = AtomicFile::write(dir / c.name, "new", &error);
+        EXPECT_EQ(written, c.refusal[0] == '\0') << error;
+        EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+        if (written) {
+            EXPECT_EQ(AtomicFile::read(dir / c.lands), "new");
+        }
+        EXPECT_EQ(fs::symlink_status(dir / c.name).type(), c.left);
+    }
+    EXPECT_EQ(fs::read_symlink(dir / "device"), "/dev/null");
+    EXPECT_EQ(entriesIn(dir / "real"), 2u) << "no temporary file may be left behind";
+}
+
+TEST(AtomicFile, AReplacedFileKeepsItsModeAndStaysReadableForItsOwner) {
+    TempDirectory dir;
+    const fs::path file = dir / "preferences.json";
+    const std::pair<fs::perms, fs::perms> cases[] = {
+        {fs::perms::none, fs::perms::owner_read | fs::perms::owner_write},
+        {fs::perms::owner_read | fs::perms::group_read,
+         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
+        {fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read,
+         fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read},
+    };
+    for (const auto& [before, after] : cases) {
+        ASSERT_TRUE(AtomicFile::write(file, "old"));
+        fs::permissions(file, before);
+        ASSERT_TRUE(AtomicFile::write(file, "new"));
+        EXPECT_EQ(fs::status(file).permissions(), after) << static_cast<int>(before);
+    }
+}
+
+TEST(AtomicFile, OnlyAbandonedTemporaryFilesAreRemovedAsLeftovers) {
+    TempDirectory dir;
+    const char* leftovers[] = {".SavedGame.json.tmp-Ab12Cd", ".preferences.json.tmp-XYZ123"};
+    const char* others[] = {
+        "SavedGame.json", ".SavedGame.json.tmp-Ab12C",      "SavedGame.json.tmp-Ab12Cd",
+        ".tmp-Ab12Cd",    ".SavedGame.json.tmp-Ab12Cd.old", ".busy.json.tmp-Qw12Er"};
+    for (const char* name : leftovers) ASSERT_TRUE(AtomicFile::write(dir / name, "half"));
+    for (const char* name : others) ASSERT_TRUE(AtomicFile::write(dir / name, "keep"));
+    fs::create_directory(dir / ".folder.tmp-Ab12Cd");
+    fs::create_symlink(dir / "SavedGame.json", dir / ".link.tmp-Ab12Cd");
+    // A write of another run of the game that is still going on holds its lock.
+    int busy = ::open((dir / ".busy.json.tmp-Qw12Er").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+
+    EXPECT_EQ(AtomicFile::removeLeftovers(dir.path()), 2);
+    ::close(busy);
+    for (const char* name : leftovers) EXPECT_FALSE(fs::exists(dir / name)) << name;
+    for (const char* name : others) EXPECT_EQ(AtomicFile::read(dir / name), "keep") << name;
+    EXPECT_TRUE(fs::is_directory(dir / ".folder.tmp-Ab12Cd"));
+    EXPECT_TRUE(fs::is_symlink(dir / ".link.tmp-Ab12Cd"));
+    EXPECT_EQ(AtomicFile::removeLeftovers(dir / "missing"), 0);
 }
 
 }  // namespace

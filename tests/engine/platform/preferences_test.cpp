@@ -1,7 +1,9 @@
 #include "engine/platform/preferences.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/atomic_file.h"
@@ -100,6 +102,39 @@ TEST_F(PreferencesTest, UnwritableFileWarnsOnceAndKeepsTheValuesInMemory) {
     std::filesystem::remove(Preferences::filePath());
     Preferences::flush();
     EXPECT_EQ(fileContent(), nlohmann::json({{"RateUsShown", 1}, {"Tutoril", 1}}));
+}
+
+TEST_F(PreferencesTest, AFileThatCannotBeReadIsReportedOnceAndNeverWrittenOver) {
+    namespace fs = std::filesystem;
+    const fs::path file = Preferences::filePath();
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { fs::create_directories(file / "inside"); }, "it is a folder"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, "it is a FIFO"},
+        {"an I/O error", [&] { fs::create_symlink("/proc/self/mem", file); }, "Input/output error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const fs::file_type kind = fs::symlink_status(file).type();
+        LogCapture log;
+        Preferences::reload();
+        Preferences::setInt("FreeMode", 1);
+        EXPECT_EQ(Preferences::getInt("FreeMode"), 1);
+        EXPECT_FALSE(Preferences::save());
+        Preferences::flush();
+
+        ASSERT_EQ(log.entries().size(), 1u);
+        EXPECT_TRUE(log.contains("Cannot read the preferences file " + file.string() + " (" +
+                                     c.reason + "); using the defaults without saving",
+                                 LogLevel::Warning));
+        EXPECT_EQ(fs::symlink_status(file).type(), kind);
+        fs::remove_all(file);
+    }
 }
 
 }  // namespace

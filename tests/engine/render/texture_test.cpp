@@ -1,6 +1,9 @@
 #include "engine/render/texture.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -31,6 +34,21 @@ TEST(Texture, PixelsSurviveAPngRoundTrip) {
     EXPECT_EQ(loaded->pixels(), original->pixels());
     EXPECT_EQ(loaded->getPixel(0, 0), Color::red());
     EXPECT_EQ(loaded->getPixel(5, 5), Color::clear());
+}
+
+TEST(Texture, APngForAFifoIsWrittenStraightToIt) {
+    TempDirectory dir;
+    const auto fifo = dir / "shot.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    // Already reading: the small image fits in the FIFO's buffer, so the write never waits.
+    int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    std::string error;
+    ASSERT_TRUE(checker()->savePng(fifo, error)) << error;
+    char signature[8] = {};
+    EXPECT_EQ(::read(reader, signature, sizeof signature), 8);
+    ::close(reader);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
 }
 
 TEST(Texture, BrokenFilesGiveAReasonNotATexture) {

@@ -1,12 +1,14 @@
 #include "game/state/kvx_save_load.h"
 
 #include <openssl/sha.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <regex>
 
 #include "save_test_fixture.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/unprivileged_user.h"
 
 namespace {
 
@@ -283,17 +285,103 @@ TEST_F(SaveTest, ADamagedFileSaysWhatIsWrongWithIt) {
                              eng::LogLevel::Warning));
 }
 
-TEST_F(SaveTest, AFileThatCannotBeReadOrReplacedIsReportedWithoutCrashing) {
-    // A folder where the save file should be: it cannot be read, deleted or renamed over.
-    std::filesystem::create_directories(dataDir / "SavedGame.json" / "inside");
+// Save files that are there but cannot be read: they may hold the player's progress, so the
+// game goes on from the defaults and leaves them as they are, saves of the run included.
+struct UnreadableCase {
+    const char* name;
+    void (*make)(const std::filesystem::path& save);
+    const char* reason;
+};
+
+const UnreadableCase kUnreadables[] = {
+    {"folder", [](const auto& save) { std::filesystem::create_directories(save / "inside"); },
+     "it is a folder"},
+    {"fifo", [](const auto& save) { ASSERT_EQ(::mkfifo(save.c_str(), 0644), 0); }, "it is a FIFO"},
+    {"link_to_a_device",
+     [](const auto& save) { std::filesystem::create_symlink("/dev/null", save); },
+     "it is a character device"},
+    {"io_error",  // reading the first page of a process's memory fails
+     [](const auto& save) { std::filesystem::create_symlink("/proc/self/mem", save); },
+     "Input/output error"},
+};
+
+class SaveUnreadableTest : public SaveTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(SaveUnreadableTest, IsReportedOnceAndNeverWrittenOver) {
+    GetParam().make(savePath());
+    const auto kind = std::filesystem::symlink_status(savePath()).type();
     KVX_SaveLoad::LoadProgress();
 
     expectDefaults(*SaveData::Instance);
-    EXPECT_TRUE(log.contains("Save file is damaged (cannot be read)", eng::LogLevel::Warning));
-    EXPECT_TRUE(log.contains(kModified, eng::LogLevel::Warning));
-    EXPECT_TRUE(
-        log.contains("Progress not saved, the previous save file is kept", eng::LogLevel::Error));
-    EXPECT_TRUE(std::filesystem::is_directory(dataDir / "SavedGame.json" / "inside"));
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_TRUE(log.contains("Cannot read the save file " + savePath() + " (" + GetParam().reason +
+                                 "); playing from the defaults without saving",
+                             eng::LogLevel::Warning));
+
+    SaveData::Instance->Coins = 300;  // a star later in the run
+    KVX_SaveLoad::SaveProgress();
+    eng::BackgroundFileWriter::flush();
+    EXPECT_EQ(log.entries().size(), 1u) << log.entries().back().text;
+    EXPECT_EQ(std::filesystem::symlink_status(savePath()).type(), kind);
+    if (kind == std::filesystem::file_type::directory) {
+        EXPECT_TRUE(std::filesystem::is_directory(dataDir / "SavedGame.json" / "inside"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Unreadables, SaveUnreadableTest, ::testing::ValuesIn(kUnreadables),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveTest, ASaveThePlayerMayNotReadKeepsItsProgress) {
+    fillProgress(*SaveData::Instance);
+    KVX_SaveLoad::SaveProgress();
+    eng::BackgroundFileWriter::flush();
+    namespace fs = std::filesystem;
+    const fs::perms open = fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec;
+    struct Case {
+        const char* what;
+        fs::perms folder, file;
+    };
+    const Case cases[] = {
+        {"the file", open, fs::perms::none},
+        {"its folder", fs::perms::none, fs::perms::owner_read | fs::perms::owner_write},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::permissions(savePath(), c.file);
+        fs::permissions(dataDir.path(), c.folder);
+        log.clear();
+        EXPECT_TRUE(tj::test::holdsForAnUnprivilegedUser([&] {
+            SaveData::Instance = std::make_unique<SaveData>();
+            KVX_SaveLoad::LoadProgress();
+            bool toldOnce =
+                log.entries().size() == 1 &&
+                log.contains("Cannot read the save file " + savePath() + " (Permission denied)",
+                             eng::LogLevel::Warning);
+            SaveData::Instance->Coins = 1;
+            KVX_SaveLoad::SaveProgress();
+            eng::BackgroundFileWriter::flush();
+            return toldOnce && SaveData::Instance->Level == 1 && log.entries().size() == 1;
+        }));
+        fs::permissions(dataDir.path(), fs::perms::owner_all);
+        fs::permissions(savePath(), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(fileJson()["Coins"], 12345);
+    }
+}
+
+TEST_F(SaveTest, ALinkedSaveFileStaysALinkAndSavesReachItsTarget) {
+    const std::filesystem::path target = dataDir / "synced" / "SavedGame.json";
+    std::filesystem::create_symlink(target, savePath());
+    KVX_SaveLoad::LoadProgress();  // a new game: the file is made where the link points
+    SaveData::Instance->Coins = 77;
+    KVX_SaveLoad::SaveProgress();
+    eng::BackgroundFileWriter::flush();
+
+    EXPECT_TRUE(std::filesystem::is_symlink(savePath()));
+    EXPECT_EQ(nlohmann::json::parse(eng::AtomicFile::read(target).value_or("null"))["Coins"], 77);
+    SaveData::Instance = std::make_unique<SaveData>();
+    KVX_SaveLoad::LoadProgress();
+    EXPECT_EQ(SaveData::Instance->Coins, 77);
+    EXPECT_EQ(log.count(eng::LogLevel::Warning), 0);
 }
 
 using tj::test::FileSizeLimit;
