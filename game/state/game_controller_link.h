@@ -1,7 +1,8 @@
 #pragma once
 
-/// What `GameManager` needs of the gameplay controller. The controller component implements it;
-/// `GameManager` finds it on the object tagged "GameController".
+/// What `GameManager` needs of the gameplay controller. The controller component
+/// (`KVX_GameController`) implements it; `GameManager` finds it on the object tagged
+/// "GameController".
 class GameControllerLink {
   public:
     virtual ~GameControllerLink() = default;

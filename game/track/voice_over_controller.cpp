@@ -20,3 +20,8 @@ void VoiceOverController::CheckPointVoiceOver() {
     ++checkPointCalls_;
     eng::Log::info("VoiceOverController: checkpoint voice-over");
 }
+
+void VoiceOverController::NextLevelVoiceOver() {
+    ++nextLevelCalls_;
+    eng::Log::info("VoiceOverController: next-level voice-over");
+}

@@ -3,8 +3,8 @@
 #include "engine/core/object.h"
 
 /// The gameplay scene's narrator, reached through its static `instance`. For now it only
-/// announces the checkpoint event the bike raises, in the log; the clip lists and the other
-/// events come with the narrator's own work.
+/// announces, in the log, the checkpoint event the bike raises and the next-level event of the
+/// gameplay controller; the clip lists and the other events come with the narrator's own work.
 class VoiceOverController : public eng::Component {
   public:
     /// The scene's narrator; empty when there is none (or it was destroyed with its scene).
@@ -17,7 +17,12 @@ class VoiceOverController : public eng::Component {
     void CheckPointVoiceOver();
     /// Checkpoint voice-overs asked for since creation.
     int checkPointCalls() const { return checkPointCalls_; }
+    /// The player moves on to the next level.
+    void NextLevelVoiceOver();
+    /// Next-level voice-overs asked for since creation.
+    int nextLevelCalls() const { return nextLevelCalls_; }
 
   private:
     int checkPointCalls_ = 0;
+    int nextLevelCalls_ = 0;
 };
