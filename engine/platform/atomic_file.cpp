@@ -34,6 +34,14 @@ bool writeAll(int fd, std::string_view text) {
     return true;
 }
 
+// "4 MB" for a cap of whole megabytes, else the bytes.
+std::string sizeText(std::uintmax_t bytes) {
+    constexpr std::uintmax_t kMegabyte = 1 << 20;
+    if (bytes >= kMegabyte && bytes % kMegabyte == 0)
+        return std::to_string(bytes / kMegabyte) + " MB";
+    return std::to_string(bytes) + " bytes";
+}
+
 // A replaced file keeps its permissions; a new one gets the usual rw-r--r--.
 mode_t modeFor(const std::filesystem::path& path) {
     struct stat info {};
@@ -80,11 +88,22 @@ bool AtomicFile::write(const std::filesystem::path& path, std::string_view text,
 }
 
 std::optional<std::string> AtomicFile::read(const std::filesystem::path& path) {
+    return read(path, UINTMAX_MAX);
+}
+
+std::optional<std::string> AtomicFile::read(const std::filesystem::path& path,
+                                            std::uintmax_t maxBytes, std::string* error) {
+    if (error) *error = "cannot be read";
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
+        return std::nullopt;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        if (error) *error = "cannot be read: it is larger than " + sizeText(maxBytes);
         return std::nullopt;
     }
     std::string content;
@@ -98,7 +117,13 @@ std::optional<std::string> AtomicFile::read(const std::filesystem::path& path) {
         }
         if (got == 0) break;
         content.append(buffer, static_cast<size_t>(got));
+        if (content.size() > maxBytes) {  // it grew while being read
+            ::close(fd);
+            if (error) *error = "cannot be read: it is larger than " + sizeText(maxBytes);
+            return std::nullopt;
+        }
     }
+    if (error) error->clear();
     ::close(fd);
     return content;
 }

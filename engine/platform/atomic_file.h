@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +18,11 @@ class AtomicFile {
                       std::string* error = nullptr);
     /// The whole content of a regular file, or nothing if it cannot be read.
     static std::optional<std::string> read(const std::filesystem::path& path);
+    /// The same for a file of at most maxBytes: a larger one is refused unread. On failure the
+    /// reason ("cannot be read", "cannot be read: it is larger than 4 MB") goes to *error if
+    /// given.
+    static std::optional<std::string> read(const std::filesystem::path& path,
+                                           std::uintmax_t maxBytes, std::string* error = nullptr);
 };
 
 }  // namespace eng

@@ -18,6 +18,9 @@ namespace {
 
 using Values = std::map<std::string, int, std::less<>>;
 
+// Far above any real preferences file; a larger one is refused unread.
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{4} << 20;
+
 struct Store {
     Values values;
     std::filesystem::path loadedFrom;
@@ -87,8 +90,8 @@ void load(Store& s, const std::filesystem::path& path) {
     g_unsaved = false;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;
-    std::optional<std::string> text = AtomicFile::read(path);
-    std::string reason = "cannot be read";
+    std::string reason;
+    std::optional<std::string> text = AtomicFile::read(path, kMaxFileBytes, &reason);
     std::optional<Values> values = text ? parse(*text, reason) : std::nullopt;
     if (!values) {
         Log::warning("Preferences file " + path.string() + " is damaged (" + reason +

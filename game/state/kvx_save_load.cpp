@@ -20,6 +20,8 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kSaveFileName = "SavedGame.json";
 constexpr int kIndent = 4;
+// Far above any real save (a few hundred bytes); a larger file is refused unread.
+constexpr std::uintmax_t kMaxSaveBytes = std::uintmax_t{4} << 20;
 
 Json playerToJson(const PlayerStats& player) {
     Json out = Json::object();
@@ -148,8 +150,8 @@ bool readRecord(const std::string& text, SaveData& record, std::string& problem)
 
 // Loads the file at path into the record; false when the file is damaged or was modified.
 bool loadVerified(const std::string& path, SaveData& record) {
-    std::optional<std::string> text = eng::AtomicFile::read(path);
-    std::string problem = text ? "" : "cannot be read";
+    std::string problem;
+    std::optional<std::string> text = eng::AtomicFile::read(path, kMaxSaveBytes, &problem);
     if (text && readRecord(*text, record, problem)) {
         // The digest is recomputed from the values read, so layout and member order never matter.
         std::string digest = KVX_SaveLoad::HashGenerator(recordToText(withoutDigest(record)));

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "engine/platform/temp_directory.h"
 
 namespace eng {
@@ -82,6 +84,22 @@ TEST(AtomicFile, ReadOnlyFolderKeepsTheOldFile) {
     fs::permissions(folder, fs::perms::owner_all);
     EXPECT_EQ(AtomicFile::read(folder / "preferences.json"), "old");
     EXPECT_EQ(entriesIn(folder), 1u);
+}
+
+TEST(AtomicFile, AFileLargerThanTheCapIsRefusedUnreadWithTheReason) {
+    TempDirectory dir;
+    ASSERT_TRUE(AtomicFile::write(dir / "five", "12345"));
+    std::string error = "stale";
+    EXPECT_EQ(AtomicFile::read(dir / "five", 5, &error), "12345");
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(AtomicFile::read(dir / "five", 4, &error), std::nullopt);
+    EXPECT_EQ(error, "cannot be read: it is larger than 4 bytes");
+    std::ofstream(dir / "huge");
+    fs::resize_file(dir / "huge", std::uintmax_t{500} << 20);  // sparse: takes no room
+    EXPECT_EQ(AtomicFile::read(dir / "huge", std::uintmax_t{4} << 20, &error), std::nullopt);
+    EXPECT_EQ(error, "cannot be read: it is larger than 4 MB");
+    EXPECT_EQ(AtomicFile::read(dir / "missing", 4, &error), std::nullopt);
+    EXPECT_EQ(error, "cannot be read");
 }
 
 }  // namespace

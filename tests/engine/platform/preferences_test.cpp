@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/atomic_file.h"
@@ -100,6 +101,17 @@ TEST_F(PreferencesTest, UnwritableFileWarnsOnceAndKeepsTheValuesInMemory) {
     std::filesystem::remove(Preferences::filePath());
     Preferences::flush();
     EXPECT_EQ(fileContent(), nlohmann::json({{"RateUsShown", 1}, {"Tutoril", 1}}));
+}
+
+TEST_F(PreferencesTest, AFileLargerThan4MBIsRefusedUnread) {
+    std::ofstream(Preferences::filePath());
+    std::filesystem::resize_file(Preferences::filePath(), std::uintmax_t{500} << 20);
+    LogCapture log;
+    Preferences::reload();
+    EXPECT_TRUE(log.contains("Preferences file " + Preferences::filePath().string() +
+                                 " is damaged (cannot be read: it is larger than 4 MB)",
+                             LogLevel::Warning));
+    EXPECT_FALSE(Preferences::hasKey("FreeMode"));
 }
 
 }  // namespace

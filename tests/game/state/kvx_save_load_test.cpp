@@ -397,4 +397,14 @@ TEST_F(SaveTest, ADeleteRightAfterASaveLeavesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(savePath()));
 }
 
+TEST_F(SaveTest, AFileLargerThan4MBIsRefusedUnread) {
+    writeFile("");
+    std::filesystem::resize_file(savePath(), std::uintmax_t{500} << 20);  // sparse: no room taken
+    KVX_SaveLoad::LoadProgress();
+    EXPECT_TRUE(
+        log.contains("Save file is damaged (cannot be read: it is larger than 4 MB): " + savePath(),
+                     eng::LogLevel::Warning));
+    expectDefaults(*SaveData::Instance);
+}
+
 }  // namespace
