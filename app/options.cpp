@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
-#include <cstdlib>
 #include <string_view>
 
 namespace tj {
@@ -38,15 +36,13 @@ struct Value {
             return refuse("a whole number of 0 or more, not '" + text + "'");
         return true;
     }
-    bool readAboveZero(double& target) const {
-        char* end = nullptr;
-        double d = std::strtod(text.c_str(), &end);
-        if (text.empty() || *end != '\0' || !std::isfinite(d) || d <= 0)
-            return refuse("a number above 0, not '" + text + "'");
-        target = d;
-        return true;
-    }
 };
+
+// A headless run lasts at most one simulated day, however short its frames.
+constexpr double kMostSeconds = 86400;
+constexpr std::int64_t kMostFrames = 86'400'000;
+constexpr float kShortestFrame = 0.001f;
+constexpr float kLongestFrame = 1;
 
 // Levels count from 1 on both tracks (career 1-10, mega ramp 11-20); 0 is no level at all.
 bool setLevel(Options& o, const Value& v) {
@@ -67,22 +63,26 @@ bool setBike(Options& o, const Value& v) {
 
 bool setFrames(Options& o, const Value& v) {
     std::int64_t n = 0;
-    if (!v.readWhole(n)) return false;
+    if (!parseNumber(v.text, n) || n < 0 || n > kMostFrames)
+        return v.refuse("a whole number of 0 or more, up to 86400000, not '" + v.text + "'");
     o.frames = n;
     return true;
 }
 
 bool setSeconds(Options& o, const Value& v) {
     double s = 0;
-    if (!v.readAboveZero(s)) return false;
+    if (!parseNumber(v.text, s) || !(s > 0 && s <= kMostSeconds))
+        return v.refuse("a number above 0, up to 86400 (one day), not '" + v.text + "'");
     o.seconds = s;
     return true;
 }
 
+// Read as the float the loop steps by, so that no value turns into 0 or infinity on the way.
 bool setFrameTime(Options& o, const Value& v) {
-    double s = 0;
-    if (!v.readAboveZero(s)) return false;
-    o.frameSeconds = static_cast<float>(s);
+    float s = 0;
+    if (!parseNumber(v.text, s) || !(s >= kShortestFrame && s <= kLongestFrame))
+        return v.refuse("seconds from 0.001 to 1, not '" + v.text + "'");
+    o.frameSeconds = s;
     return true;
 }
 
@@ -122,9 +122,10 @@ const OptionSpec kOptions[] = {
      setLevel},
     {"--bike", "N", "ride bike N of the catalogue (0-based)", nullptr, setBike},
     {"--free-ride", nullptr, "start the gameplay scene in free ride", &Options::freeRide},
-    {"--frames", "N", "stop after N frames", nullptr, setFrames},
-    {"--seconds", "S", "stop after S simulated seconds", nullptr, setSeconds},
-    {"--frame-time", "S", "headless frame time in seconds (default 1/60)", nullptr, setFrameTime},
+    {"--frames", "N", "stop after N frames (up to 86400000)", nullptr, setFrames},
+    {"--seconds", "S", "stop after S simulated seconds (up to 86400)", nullptr, setSeconds},
+    {"--frame-time", "S", "headless frame time in seconds, 0.001 to 1 (default 1/60)", nullptr,
+     setFrameTime},
     {"--input", "FILE", "scripted input, one line per change: SECONDS CONTROL VALUE", nullptr,
      [](Options& o, const Value& v) { return v.readText(o.inputFile); }},
     {"--report", "FILE", "at exit, write one JSON object describing the run", nullptr,

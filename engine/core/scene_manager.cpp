@@ -24,6 +24,30 @@ SceneManager::SceneBuilder& builder() {
 bool looksLikePath(std::string_view s) {
     return s.find('/') != std::string_view::npos || s.ends_with(".json");
 }
+
+bool isText(const nlohmann::json& entry, const char* key) {
+    auto it = entry.find(key);
+    return it != entry.end() && it->is_string() && !it->get<std::string>().empty();
+}
+
+// The entries of the build list's JSON, or why it has none: empty when it is good.
+std::string readBuildEntries(const nlohmann::json& json,
+                             std::vector<SceneManager::BuildEntry>& out) {
+    const std::string shape = "is not a list of {\"name\", \"file\"}";
+    if (!json.is_array() || json.empty()) return shape;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const nlohmann::json& e = json[i];
+        const std::string entry = "entry " + std::to_string(i + 1);
+        if (!e.is_object() || !isText(e, "name") || !isText(e, "file"))
+            return shape + ": " + entry + " has no text \"name\" or \"file\"";
+        const std::string file = e["file"].get<std::string>();
+        if (std::string why = Resources::refusal(file); !why.empty())
+            return "names a file outside the content folder: " + entry + ", \"" + file + "\" (" +
+                   why + ")";
+        out.push_back({e["name"].get<std::string>(), file});
+    }
+    return {};
+}
 }  // namespace
 
 void SceneManager::setBuildList(std::vector<BuildEntry> list) { entries() = std::move(list); }
@@ -31,20 +55,17 @@ const std::vector<SceneManager::BuildEntry>& SceneManager::buildList() { return 
 int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(entries().size()); }
 
 bool SceneManager::loadBuildList() {
-    auto text = Resources::readText("build_list.json");
+    const std::string file = "The scene build list content/build_list.json";
+    std::string reason;
+    auto text = Resources::readText("build_list.json", &reason);
     if (!text) {
-        Log::error("The scene build list content/build_list.json cannot be read.");
+        Log::error(file + " " + reason + ".");
         return false;
     }
-    auto json = nlohmann::json::parse(*text, nullptr, false);
     std::vector<BuildEntry> list;
-    if (json.is_array())
-        for (auto& e : json)
-            if (e.is_object() && e.value("name", "") != "" && e.value("file", "") != "")
-                list.push_back({e["name"].get<std::string>(), e["file"].get<std::string>()});
-    if (list.empty() || list.size() != json.size()) {
-        Log::error(
-            "The scene build list content/build_list.json is not a list of {\"name\", \"file\"}.");
+    std::string problem = readBuildEntries(nlohmann::json::parse(*text, nullptr, false), list);
+    if (!problem.empty()) {
+        Log::error(file + " " + problem + ".");
         return false;
     }
     setBuildList(std::move(list));

@@ -22,7 +22,7 @@ ColliderGeometry BoxCollider::geometry() const {
 void BoxCollider::reflect(FieldVisitor& v) {
     Collider::reflect(v);
     field(v, "center", center_);
-    field(v, "size", size_);
+    field(v, "size", size_, Range{0, 1e6});
 }
 
 }  // namespace eng

@@ -28,8 +28,8 @@ ColliderGeometry CapsuleCollider::geometry() const {
 void CapsuleCollider::reflect(FieldVisitor& v) {
     Collider::reflect(v);
     field(v, "center", center_);
-    field(v, "radius", radius_);
-    field(v, "height", height_);
+    field(v, "radius", radius_, Range{0, 1e6});
+    field(v, "height", height_, Range{0, 1e6});
     field(v, "direction", direction_);
 }
 

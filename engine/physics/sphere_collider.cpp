@@ -22,7 +22,7 @@ ColliderGeometry SphereCollider::geometry() const {
 void SphereCollider::reflect(FieldVisitor& v) {
     Collider::reflect(v);
     field(v, "center", center_);
-    field(v, "radius", radius_);
+    field(v, "radius", radius_, Range{0, 1e6});
 }
 
 }  // namespace eng

@@ -50,6 +50,16 @@ std::string kindOf(mode_t mode) {
     return "not a regular file";
 }
 
+// "4 MB" for a cap of whole megabytes, else the bytes.
+std::string sizeText(std::uintmax_t bytes) {
+    constexpr std::uintmax_t kMegabyte = 1 << 20;
+    if (bytes >= kMegabyte && bytes % kMegabyte == 0)
+        return std::to_string(bytes / kMegabyte) + " MB";
+    return std::to_string(bytes) + " bytes";
+}
+
+std::string tooLarge(std::uintmax_t maxBytes) { return "it is larger than " + sizeText(maxBytes); }
+
 // A replaced file keeps its permissions, but its owner can always read and write it again: a
 // file that nobody may read would be lost to the game for good. A new one gets rw-r--r--.
 mode_t modeFor(const std::filesystem::path& path) {
@@ -197,7 +207,8 @@ bool AtomicFile::writeOutput(const std::filesystem::path& path, std::string_view
     return writeTo(targetOf(path, true), text, error);
 }
 
-AtomicFile::ReadResult AtomicFile::readFile(const std::filesystem::path& path) {
+AtomicFile::ReadResult AtomicFile::readFile(const std::filesystem::path& path,
+                                            std::uintmax_t maxBytes) {
     // Without O_NONBLOCK opening a FIFO would wait for a writer.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT ? ReadResult{} : unreadable(std::strerror(errno));
@@ -206,6 +217,10 @@ AtomicFile::ReadResult AtomicFile::readFile(const std::filesystem::path& path) {
         std::string reason = "it is " + kindOf(info.st_mode);
         ::close(fd);
         return unreadable(reason);
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        return unreadable(tooLarge(maxBytes));
     }
     ReadResult result{ReadResult::Status::Read, "", ""};
     char buffer[65536];
@@ -219,15 +234,27 @@ AtomicFile::ReadResult AtomicFile::readFile(const std::filesystem::path& path) {
         }
         if (got == 0) break;
         result.text.append(buffer, static_cast<size_t>(got));
+        if (result.text.size() > maxBytes) {  // it grew while being read
+            ::close(fd);
+            return unreadable(tooLarge(maxBytes));
+        }
     }
     ::close(fd);
     return result;
 }
 
-std::optional<std::string> AtomicFile::read(const std::filesystem::path& path) {
-    ReadResult result = readFile(path);
-    if (result.status != ReadResult::Status::Read) return std::nullopt;
-    return std::move(result.text);
+std::optional<std::string> AtomicFile::read(const std::filesystem::path& path,
+                                            std::uintmax_t maxBytes, std::string* error) {
+    ReadResult result = readFile(path, maxBytes);
+    if (result.status == ReadResult::Status::Read) {
+        if (error) error->clear();
+        return std::move(result.text);
+    }
+    if (error) {
+        *error = "cannot be read";
+        if (result.status == ReadResult::Status::Unreadable) *error += ": " + result.reason;
+    }
+    return std::nullopt;
 }
 
 int AtomicFile::removeLeftovers(const std::filesystem::path& folder) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,12 +34,19 @@ class AtomicFile {
     /// anything else is written as by write().
     static bool writeOutput(const std::filesystem::path& path, std::string_view text,
                             std::string* error = nullptr);
+    /// Any file size: no cap.
+    static constexpr std::uintmax_t kNoCap = UINTMAX_MAX;
+
     /// Reads the whole regular file at the path (links followed). A path where nothing is
     /// found is Missing; one that exists but gives no text (no permission, a folder, a FIFO,
-    /// an I/O error) is Unreadable. Never waits for a FIFO's writer.
-    static ReadResult readFile(const std::filesystem::path& path);
-    /// The whole content of a regular file, or nothing if it is missing or cannot be read.
-    static std::optional<std::string> read(const std::filesystem::path& path);
+    /// an I/O error, more than maxBytes: "it is larger than 4 MB") is Unreadable. A file over
+    /// the cap is refused before any of it is read. Never waits for a FIFO's writer.
+    static ReadResult readFile(const std::filesystem::path& path, std::uintmax_t maxBytes = kNoCap);
+    /// The text of readFile(), or nothing; then the reason ("cannot be read", "cannot be read:
+    /// it is larger than 64 MB") goes to *error if given, which is cleared on success.
+    static std::optional<std::string> read(const std::filesystem::path& path,
+                                           std::uintmax_t maxBytes = kNoCap,
+                                           std::string* error = nullptr);
     /// Removes from the folder the temporary files of write() that a killed process left
     /// behind (".NAME.tmp-XXXXXX", regular files no write is using); the number removed.
     static int removeLeftovers(const std::filesystem::path& folder);

@@ -18,6 +18,9 @@ namespace {
 
 using Values = Preferences::Values;
 
+// Far above any real preferences file: a larger one is refused unread and left as it is.
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{4} << 20;
+
 struct Store {
     Values values;
     std::filesystem::path loadedFrom;
@@ -66,7 +69,7 @@ void load(Store& s, const std::filesystem::path& path) {
     s.loaded = true;
     s.fileUnreadable = false;
     g_unsaved = false;
-    AtomicFile::ReadResult file = AtomicFile::readFile(path);
+    AtomicFile::ReadResult file = AtomicFile::readFile(path, kMaxFileBytes);
     if (file.status == AtomicFile::ReadResult::Status::Missing) return;
     if (file.status == AtomicFile::ReadResult::Status::Unreadable) {
         s.fileUnreadable = true;

@@ -17,8 +17,8 @@ namespace eng {
 /// failed write. The file is read on first use and again whenever the config folder changes (see
 /// Paths::setDataDirOverride), after the writes on their way. A damaged file is reported as a
 /// warning and the store starts empty. A file that is there but cannot be read (no permission,
-/// a folder in its place, an I/O error) is reported once and left alone: the store starts empty
-/// and nothing is written over the file until it is read again.
+/// a folder in its place, an I/O error, more than 4 MB) is reported once and left alone: the store
+/// starts empty and nothing is written over the file until it is read again.
 class Preferences {
   public:
     /// The stored value, or defaultValue when the key has never been written.

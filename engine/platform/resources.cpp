@@ -8,10 +8,7 @@
 
 namespace eng {
 
-namespace {
-
-// Why a content name is refused, or empty when it stays inside the content folder.
-std::string refusal(std::string_view relative) {
+std::string Resources::refusal(std::string_view relative) {
     if (relative.empty()) return "it is empty";
     if (relative.find('\0') != std::string_view::npos) return "it contains a NUL character";
     std::filesystem::path name(relative);
@@ -22,8 +19,6 @@ std::string refusal(std::string_view relative) {
     return {};
 }
 
-}  // namespace
-
 std::filesystem::path Resources::path(std::string_view relative) {
     if (std::string reason = refusal(relative); !reason.empty()) {
         Log::error("Refused content path \"" + std::string(relative) + "\": " + reason);
@@ -32,10 +27,14 @@ std::filesystem::path Resources::path(std::string_view relative) {
     return Paths::contentRoot() / std::filesystem::path(relative);
 }
 
-std::optional<std::string> Resources::readText(std::string_view relative) {
+std::optional<std::string> Resources::readText(std::string_view relative, std::string* error,
+                                               std::uintmax_t maxBytes) {
     std::filesystem::path full = path(relative);
-    if (full.empty()) return std::nullopt;
-    return AtomicFile::read(full);
+    if (full.empty()) {
+        if (error) *error = "is refused: " + refusal(relative);
+        return std::nullopt;
+    }
+    return AtomicFile::read(full, maxBytes, error);
 }
 
 bool Resources::exists(std::string_view relative) {

@@ -24,8 +24,8 @@ void ParticleSystem::reflect(FieldVisitor& v) {
     TJ_FIELD(v, looping);
     TJ_FIELD(v, duration);
     TJ_FIELD(v, emissionEnabled);
-    TJ_FIELD(v, emissionRate);
-    TJ_FIELD(v, burstCount);
+    TJ_FIELD_IN(v, emissionRate, 0, 100000);
+    TJ_FIELD_IN(v, burstCount, 0, 100000);
     TJ_FIELD(v, startLifetime);
     TJ_FIELD(v, startSpeed);
     TJ_FIELD(v, startSize);
@@ -33,7 +33,7 @@ void ParticleSystem::reflect(FieldVisitor& v) {
     TJ_FIELD(v, fadeOut);
     TJ_FIELD(v, endSizeMultiplier);
     TJ_FIELD(v, gravityModifier);
-    TJ_FIELD(v, maxParticles);
+    TJ_FIELD_IN(v, maxParticles, 0, 100000);
     TJ_FIELD(v, shape);
     TJ_FIELD(v, shapeAngle);
     TJ_FIELD(v, shapeRadius);

@@ -34,7 +34,7 @@ Mesh* Primitive::mesh() {
 void Primitive::reflect(FieldVisitor& v) {
     TJ_FIELD(v, shape);
     TJ_FIELD(v, size);
-    TJ_FIELD(v, segments);
+    TJ_FIELD_IN(v, segments, 0, 256);
 }
 
 }  // namespace eng

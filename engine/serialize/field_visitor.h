@@ -29,6 +29,13 @@ struct AssetSlot {
     std::function<bool(const std::string& path, std::string& error)> load;
 };
 
+/// The values a number field may take, ends included (for a vector: each component's).
+struct Range {
+    double min;
+    double max;
+    bool contains(double x) const { return x >= min && x <= max; }
+};
+
 /// Walks a component's or record's fields by their scene-facing names. The scene loader fills
 /// them from a file; other visitors may read them out. Use the field() helpers in fields.h.
 class FieldVisitor {
@@ -44,6 +51,11 @@ class FieldVisitor {
     /// Rotations are written as Euler angles in degrees.
     virtual void value(const char* name, Quaternion& v) = 0;
     virtual void value(const char* name, Color& v) = 0;
+    /// Numbers that must stay within a range; a visitor that only reads values out may ignore
+    /// it, as these do.
+    virtual void value(const char* name, int& v, Range) { value(name, v); }
+    virtual void value(const char* name, float& v, Range) { value(name, v); }
+    virtual void value(const char* name, Vector3& v, Range) { value(name, v); }
     /// An enumeration, written as a value name or its number.
     virtual void enumValue(const char* name, int& v, std::span<const std::string_view> names) = 0;
     virtual void objectRef(const char* name, Ref<GameObject>& ref) = 0;

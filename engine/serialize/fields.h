@@ -79,7 +79,17 @@ void field(FieldVisitor& v, const char* name, T& x) {
     }
 }
 
+/// Visits a number, or a vector of numbers, that must stay within a range:
+/// field(v, "maxParticles", maxParticles, Range{0, 100000}).
+template <class T>
+void field(FieldVisitor& v, const char* name, T& x, Range range) {
+    v.value(name, x, range);
+}
+
 }  // namespace eng
 
 /// Visits a member under its own name: TJ_FIELD(v, speed) visits "speed".
 #define TJ_FIELD(visitor, member) ::eng::field(visitor, #member, member)
+/// The same for a number within a range: TJ_FIELD_IN(v, maxMarks, 1, 100000).
+#define TJ_FIELD_IN(visitor, member, min, max) \
+    ::eng::field(visitor, #member, member, ::eng::Range{min, max})

@@ -1,5 +1,11 @@
 #include "engine/serialize/json_field_reader.h"
 
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <optional>
+
 #include "engine/core/game_object.h"
 #include "engine/math/color.h"
 #include "engine/math/vector2.h"
@@ -11,6 +17,29 @@ using nlohmann::json;
 
 namespace {
 std::string join(const std::string& a, const std::string& b) { return a.empty() ? b : a + "." + b; }
+
+// A whole number as a signed value; nothing for a value that is no whole number or is too large
+// to be one (above 2^63 - 1).
+std::optional<long long> asWhole(const json& j) {
+    if (j.is_number_unsigned()) {
+        auto u = j.get<unsigned long long>();
+        if (u > static_cast<unsigned long long>(LLONG_MAX)) return std::nullopt;
+        return static_cast<long long>(u);
+    }
+    if (j.is_number_integer()) return j.get<long long>();
+    return std::nullopt;
+}
+
+// A limit as a file would write it: 100000, 0.0001, 1e+30.
+std::string shown(double x) {
+    const bool plain = x == 0 || (std::fabs(x) >= 1e-6 && std::fabs(x) < 1e16);
+    char text[400];
+    auto end = plain ? std::to_chars(text, text + sizeof text, x, std::chars_format::fixed).ptr
+                     : std::to_chars(text, text + sizeof text, x).ptr;
+    return std::string(text, end);
+}
+
+std::string describe(Range r) { return "from " + shown(r.min) + " to " + shown(r.max); }
 }  // namespace
 
 JsonFieldReader::JsonFieldReader(const json& data, std::string pointer, Resolver resolve,
@@ -65,24 +94,61 @@ void JsonFieldReader::value(const char* name, bool& v) {
         j->is_boolean() ? void(v = j->get<bool>()) : void(fail("expected true or false"));
 }
 
+bool JsonFieldReader::wholeNumber(const json& j, int& out) {
+    if (!j.is_number_integer()) return fail("expected a whole number");
+    std::optional<long long> n = asWhole(j);
+    if (!n || *n < INT32_MIN || *n > INT32_MAX) return fail("number out of range");
+    out = static_cast<int>(*n);
+    return true;
+}
+
+bool JsonFieldReader::number(const json& j, float& out) {
+    if (!j.is_number()) return fail("expected a number");
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return fail("number out of range");
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool JsonFieldReader::numbers(const json& j, std::size_t minCount, std::size_t maxCount, float* out,
+                              const char* shape) {
+    if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
+        return fail(std::string("expected ") + shape);
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return fail(std::string("expected ") + shape);
+        if (!number(j[i], out[i])) return false;
+    }
+    return true;
+}
+
 void JsonFieldReader::value(const char* name, int& v) {
-    const json* j = lookup(name);
-    if (!j) return;
-    if (!j->is_number_integer()) {
-        fail("expected a whole number");
-        return;
-    }
-    auto n = j->get<long long>();
-    if (n < INT32_MIN || n > INT32_MAX) {
-        fail("number out of range");
-        return;
-    }
-    v = static_cast<int>(n);
+    if (const json* j = lookup(name)) wholeNumber(*j, v);
 }
 
 void JsonFieldReader::value(const char* name, float& v) {
-    if (const json* j = lookup(name))
-        j->is_number() ? void(v = j->get<float>()) : void(fail("expected a number"));
+    if (const json* j = lookup(name)) number(*j, v);
+}
+
+void JsonFieldReader::value(const char* name, int& v, Range range) {
+    const json* j = lookup(name);
+    int n = 0;
+    if (!j || !wholeNumber(*j, n)) return;
+    if (!range.contains(n)) {
+        fail("expected a whole number " + describe(range));
+        return;
+    }
+    v = n;
+}
+
+void JsonFieldReader::value(const char* name, float& v, Range range) {
+    const json* j = lookup(name);
+    float f = 0;
+    if (!j || !number(*j, f)) return;
+    if (!range.contains(f)) {
+        fail("expected a number " + describe(range));
+        return;
+    }
+    v = f;
 }
 
 void JsonFieldReader::value(const char* name, std::string& v) {
@@ -90,49 +156,39 @@ void JsonFieldReader::value(const char* name, std::string& v) {
         j->is_string() ? void(v = j->get<std::string>()) : void(fail("expected a text"));
 }
 
-bool JsonFieldReader::numbers(const json& j, std::size_t minCount, std::size_t maxCount,
-                              float* out) {
-    if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
-    for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
-    return true;
-}
-
 void JsonFieldReader::value(const char* name, Vector2& v) {
     const json* j = lookup(name);
     float n[2];
-    if (j && !numbers(*j, 2, 2, n))
-        fail("expected [x, y]");
-    else if (j)
-        v = {n[0], n[1]};
+    if (j && numbers(*j, 2, 2, n, "[x, y]")) v = {n[0], n[1]};
 }
 
 void JsonFieldReader::value(const char* name, Vector3& v) {
     const json* j = lookup(name);
     float n[3];
-    if (j && !numbers(*j, 3, 3, n))
-        fail("expected [x, y, z]");
-    else if (j)
-        v = {n[0], n[1], n[2]};
+    if (j && numbers(*j, 3, 3, n, "[x, y, z]")) v = {n[0], n[1], n[2]};
+}
+
+void JsonFieldReader::value(const char* name, Vector3& v, Range range) {
+    const json* j = lookup(name);
+    float n[3];
+    if (!j || !numbers(*j, 3, 3, n, "[x, y, z]")) return;
+    if (!range.contains(n[0]) || !range.contains(n[1]) || !range.contains(n[2])) {
+        fail("expected [x, y, z], each " + describe(range));
+        return;
+    }
+    v = {n[0], n[1], n[2]};
 }
 
 void JsonFieldReader::value(const char* name, Vector4& v) {
     const json* j = lookup(name);
     float n[4];
-    if (j && !numbers(*j, 4, 4, n))
-        fail("expected [x, y, z, w]");
-    else if (j)
-        v = Vector4{n[0], n[1], n[2], n[3]};
+    if (j && numbers(*j, 4, 4, n, "[x, y, z, w]")) v = Vector4{n[0], n[1], n[2], n[3]};
 }
 
 void JsonFieldReader::value(const char* name, Quaternion& v) {
     const json* j = lookup(name);
-    float n[4];
-    if (j && !numbers(*j, 3, 3, n))
-        fail("expected Euler angles [x, y, z] in degrees");
-    else if (j)
+    float n[3];
+    if (j && numbers(*j, 3, 3, n, "Euler angles [x, y, z] in degrees"))
         v = Quaternion::Euler(n[0], n[1], n[2]);
 }
 
@@ -145,20 +201,17 @@ void JsonFieldReader::value(const char* name, Color& v) {
             v = *c;
         else
             fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
-    } else if (numbers(*j, 3, 4, n)) {
+    } else if (numbers(*j, 3, 4, n, "a colour [r, g, b, a] (0..1) or \"#RRGGBB\"")) {
         v = Color{n[0], n[1], n[2], n[3]};
-    } else {
-        fail("expected a colour [r, g, b, a] (0..1) or \"#RRGGBB\"");
     }
 }
 
 void JsonFieldReader::enumValue(const char* name, int& v, std::span<const std::string_view> names) {
     const json* j = lookup(name);
     if (!j) return;
-    if (j->is_number_integer()) {
-        auto n = j->get<long long>();
-        if (n >= 0 && n < static_cast<long long>(names.size())) {
-            v = static_cast<int>(n);
+    if (std::optional<long long> n = asWhole(*j)) {
+        if (*n >= 0 && *n < static_cast<long long>(names.size())) {
+            v = static_cast<int>(*n);
             return;
         }
     } else if (j->is_string()) {

@@ -10,7 +10,8 @@
 namespace eng {
 
 /// Fills a component's or record's fields from a JSON object, checking every value against the
-/// field's type. The first fault stops it; every key of the object must name a field.
+/// field's type and range (every number must also fit its type: no float becomes infinite).
+/// The first fault stops it; every key of the object must name a field.
 class JsonFieldReader : public FieldVisitor {
   public:
     using Resolver = std::function<GameObject*(std::string_view path)>;
@@ -37,6 +38,9 @@ class JsonFieldReader : public FieldVisitor {
     void value(const char* name, Vector4& v) override;
     void value(const char* name, Quaternion& v) override;
     void value(const char* name, Color& v) override;
+    void value(const char* name, int& v, Range range) override;
+    void value(const char* name, float& v, Range range) override;
+    void value(const char* name, Vector3& v, Range range) override;
     void enumValue(const char* name, int& v, std::span<const std::string_view> names) override;
     void objectRef(const char* name, Ref<GameObject>& ref) override;
     void componentRef(const char* name, ComponentRefSlot slot) override;
@@ -59,7 +63,11 @@ class JsonFieldReader : public FieldVisitor {
     /// The value for a field (or the current array element); nullptr when absent or failed.
     const nlohmann::json* lookup(const char* name);
     bool fail(const std::string& what);
-    bool numbers(const nlohmann::json& j, std::size_t minCount, std::size_t maxCount, float* out);
+    bool wholeNumber(const nlohmann::json& j, int& out);
+    bool number(const nlohmann::json& j, float& out);
+    /// A list of minCount..maxCount numbers; fails with "expected SHAPE" when it is not one.
+    bool numbers(const nlohmann::json& j, std::size_t minCount, std::size_t maxCount, float* out,
+                 const char* shape);
     void checkUnknownKeys(const Frame& f);
 
     std::vector<Frame> stack_;

@@ -20,9 +20,10 @@ namespace {
 }  // namespace
 
 std::shared_ptr<Prefab> Prefab::load(const std::string& path, std::string& error) {
-    auto text = Resources::readText(path);
+    std::string reason;
+    auto text = Resources::readText(path, &reason);
     if (!text) {
-        error = path + ": the prefab file cannot be read";
+        error = path + ": the prefab file " + reason;
         return nullptr;
     }
     return fromText(std::move(*text), path, error);

@@ -1,6 +1,8 @@
 #include "engine/serialize/scene_build.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 
 #include "engine/core/component_registry.h"
@@ -28,12 +30,43 @@ std::string chainName(const std::string& file) {
     return std::filesystem::path(file).lexically_normal().generic_string();
 }
 
-bool readVector(const json& j, Vector3& out) {
+/// A member of an object's pose: each component's magnitude must lie in [least, most].
+struct PoseMember {
+    double least;
+    double most;
+    const char* rule;  // the fault's message
+};
+// Far beyond any track, yet well inside what floats and the physics can handle; a scale of 0
+// would collapse an object and its colliders.
+const PoseMember kPosition{0, 1e6, "\"position\" must be [x, y, z], each from -1000000 to 1000000"};
+const PoseMember kRotation{0, 3600,
+                           "\"rotation\" must be Euler angles [x, y, z], each from -3600 to 3600"};
+const PoseMember kScale{1e-4, 1e4,
+                        "\"scale\" must be [x, y, z], each from 0.0001 to 10000 or from -10000 "
+                        "to -0.0001"};
+
+// Checked as doubles, before they become floats.
+bool readPose(const json& j, const PoseMember& member, Vector3& out) {
     if (!j.is_array() || j.size() != 3) return false;
-    for (auto& n : j)
-        if (!n.is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    double n[3];
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!j[i].is_number()) return false;
+        n[i] = j[i].get<double>();
+        if (!(std::fabs(n[i]) >= member.least && std::fabs(n[i]) <= member.most)) return false;
+    }
+    out = Vector3(static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2]));
     return true;
+}
+
+// Deeper files are refused before they are parsed: the objects' building goes one call deeper
+// per level, and no scene needs more than a few dozen.
+constexpr int kMaxNesting = 256;
+
+// The parser's message without its "[json.exception...]" prefix.
+std::string parserMessage(const json::exception& e) {
+    std::string what = e.what();
+    auto cut = what.find("] ");
+    return cut == std::string::npos ? what : what.substr(cut + 2);
 }
 }  // namespace
 
@@ -46,6 +79,12 @@ SceneBuild::Doc* SceneBuild::parse(std::string text, std::string label) {
     auto doc = std::make_unique<Doc>();
     doc->label = std::move(label);
     doc->text = std::move(text);
+    if (std::size_t deep = JsonLines::beyondNesting(doc->text, kMaxNesting);
+        deep != std::string::npos) {
+        error_ = doc->label + ":" + std::to_string(JsonLines::lineAtOffset(doc->text, deep)) +
+                 ": nested deeper than " + std::to_string(kMaxNesting) + " levels";
+        return nullptr;
+    }
     try {
         doc->root = json::parse(doc->text);
     } catch (const json::parse_error& e) {
@@ -54,6 +93,9 @@ SceneBuild::Doc* SceneBuild::parse(std::string text, std::string label) {
         auto cut = what.find("syntax error");
         error_ = doc->label + ":" + std::to_string(line) + ": " +
                  (cut == std::string::npos ? what : what.substr(cut));
+        return nullptr;
+    } catch (const json::exception& e) {  // a number too large for a double
+        error_ = doc->label + ": " + parserMessage(e);
         return nullptr;
     }
     doc->lines = std::make_unique<JsonLines>(doc->text);
@@ -203,7 +245,8 @@ bool SceneBuild::applyObjectFields(Doc& doc, GameObject& g, const json& data,
     }
     if (data.contains("layer")) {
         const json& l = data["layer"];
-        if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
+        // Compared as 64-bit numbers: as an int, 4294967301 would be layer 5.
+        if (!l.is_number_integer() || l.get<std::int64_t>() < 0 || l.get<std::int64_t>() > 31)
             return fail(doc, pointer + "/layer", path, "\"layer\" must be a whole number 0..31");
         g.setLayer(l.get<int>());
     }
@@ -215,19 +258,18 @@ bool SceneBuild::applyObjectFields(Doc& doc, GameObject& g, const json& data,
     }
     Vector3 v;
     if (data.contains("position")) {
-        if (!readVector(data["position"], v))
-            return fail(doc, pointer + "/position", path, "\"position\" must be [x, y, z]");
+        if (!readPose(data["position"], kPosition, v))
+            return fail(doc, pointer + "/position", path, kPosition.rule);
         g.transform().setLocalPosition(v);
     }
     if (data.contains("rotation")) {
-        if (!readVector(data["rotation"], v))
-            return fail(doc, pointer + "/rotation", path,
-                        "\"rotation\" must be Euler angles [x, y, z]");
+        if (!readPose(data["rotation"], kRotation, v))
+            return fail(doc, pointer + "/rotation", path, kRotation.rule);
         g.transform().setLocalRotation(Quaternion::Euler(v));
     }
     if (data.contains("scale")) {
-        if (!readVector(data["scale"], v))
-            return fail(doc, pointer + "/scale", path, "\"scale\" must be [x, y, z]");
+        if (!readPose(data["scale"], kScale, v))
+            return fail(doc, pointer + "/scale", path, kScale.rule);
         g.transform().setLocalScale(v);
     }
     return true;
@@ -248,10 +290,11 @@ GameObject* SceneBuild::buildPrefabInstance(Doc& doc, const json& data, const st
              "prefab " + file.get<std::string>() + " includes itself (" + chain + link + ")");
         return nullptr;
     }
-    auto text = Resources::readText(file.get<std::string>());
+    std::string reason;
+    auto text = Resources::readText(file.get<std::string>(), &reason);
     if (!text) {
         fail(doc, pointer + "/prefab", parentPath,
-             "prefab " + file.get<std::string>() + " cannot be read");
+             "prefab " + file.get<std::string>() + " " + reason);
         return nullptr;
     }
     Doc* prefabDoc = parse(*text, file.get<std::string>());

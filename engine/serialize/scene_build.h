@@ -33,7 +33,7 @@ class SceneBuild {
     void discard();
     const std::string& error() const { return error_; }
 
-    /// A parsed file: its text, tree and line table.
+    /// A parsed file: its text, tree and the finder of its lines.
     struct Doc {
         std::string label;
         std::string text;

@@ -1,11 +1,10 @@
 #include "engine/serialize/scene_loader.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
+#include <system_error>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
@@ -15,6 +14,7 @@
 #include "engine/math/color.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector4.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/resources.h"
 #include "engine/serialize/field_visitor.h"
 #include "engine/serialize/json_lines.h"
@@ -27,15 +27,15 @@ using nlohmann::json;
 
 namespace {
 
-std::optional<std::string> readSceneFile(const std::string& file) {
-    if (std::filesystem::is_regular_file(file)) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (in.good() || in.eof()) return text.str();
-        return std::nullopt;
-    }
-    return Resources::readText(file);
+// A scene of the build list is content, read through the content folder's checks; any other
+// may also be a file path (a scene named on the command line), tried first.
+std::optional<std::string> readSceneFile(const std::string& file, bool ofBuildList,
+                                         std::string& reason) {
+    std::error_code ec;
+    const bool filePath =
+        !Resources::refusal(file).empty() || std::filesystem::is_regular_file(file, ec);
+    if (!ofBuildList && filePath) return AtomicFile::read(file, Resources::kMaxTextBytes, &reason);
+    return Resources::readText(file, &reason);
 }
 
 // Scene loads by name or build index come through the scene manager, which builds with this.
@@ -46,9 +46,10 @@ std::optional<std::string> readSceneFile(const std::string& file) {
 
 std::unique_ptr<Scene> SceneLoader::loadScene(const std::string& file, const std::string& name,
                                               int buildIndex, std::string& error) {
-    auto text = readSceneFile(file);
+    std::string reason;
+    auto text = readSceneFile(file, buildIndex >= 0, reason);
     if (!text) {
-        error = file + ": the scene file cannot be read";
+        error = file + ": the scene file " + reason;
         return nullptr;
     }
     auto scene = std::make_unique<Scene>(name, file, buildIndex);

@@ -20,8 +20,10 @@ class Transform;
 /// path, the component and the field; nothing of it is left behind.
 class SceneLoader {
   public:
-    /// A new scene from a file (path under content/ or an existing file path); its objects are
-    /// held (inactive) until the engine activates the scene. nullptr and error on failure.
+    /// A new scene from a file (path under content/ or an existing file path; a scene of the
+    /// build list, buildIndex 0 or more, only under content/); its objects are held (inactive)
+    /// until the engine activates the scene. nullptr and error on failure; a file larger than
+    /// Resources::kMaxTextBytes or nested deeper than a few hundred levels is refused.
     static std::unique_ptr<Scene> loadScene(const std::string& file, const std::string& name,
                                             int buildIndex, std::string& error);
     /// A new scene from JSON text (tests).

@@ -19,7 +19,7 @@ using eng::Vector4;
 TJ_REGISTER_COMPONENT(Skidmarks);
 
 void Skidmarks::reflect(eng::FieldVisitor& v) {
-    TJ_FIELD(v, maxMarks);
+    TJ_FIELD_IN(v, maxMarks, 1, 100000);
     TJ_FIELD(v, markWidth);
     TJ_FIELD(v, groundOffset);
     TJ_FIELD(v, minDistance);

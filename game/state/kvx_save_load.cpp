@@ -20,6 +20,9 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kSaveFileName = "SavedGame.json";
 constexpr int kIndent = 4;
+// Far above any real save (a few hundred bytes): a larger file is refused unread and, as any
+// save that cannot be read, left as it is.
+constexpr std::uintmax_t kMaxSaveBytes = std::uintmax_t{4} << 20;
 
 Json playerToJson(const PlayerStats& player) {
     Json out = Json::object();
@@ -215,7 +218,7 @@ void KVX_SaveLoad::LoadProgress() {
     eng::BackgroundFileWriter::flush();
     std::string path = GetSavePath();
     unreadableSavePath().clear();
-    eng::AtomicFile::ReadResult file = eng::AtomicFile::readFile(path);
+    eng::AtomicFile::ReadResult file = eng::AtomicFile::readFile(path, kMaxSaveBytes);
     switch (file.status) {
         case eng::AtomicFile::ReadResult::Status::Missing:
             startNewGame(path);

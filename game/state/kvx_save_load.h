@@ -12,9 +12,10 @@
 /// waits for the saves on their way, and a load leaves the file on disk when it returns. A file
 /// that is not JSON, holds a member of the wrong type or does not match its digest is reported,
 /// replaced by the defaults and rewritten. A file that is there but cannot be read (no
-/// permission, a folder in its place, an I/O error) may still hold the player's progress: the
-/// load says so once, the game goes on from the defaults, and no save of the run writes over
-/// it (a reset of progress, which deletes it, or a later load that can read it ends that).
+/// permission, a folder in its place, an I/O error, more than 4 MB) may still hold the player's
+/// progress: the load says so once, the game goes on from the defaults, and no save of the run
+/// writes over it (a reset of progress, which deletes it, or a later load that can read it ends
+/// that).
 class KVX_SaveLoad {
   public:
     /// Stores the digest of `SaveData::Instance` in it, then queues the whole record for the file.

@@ -55,6 +55,7 @@ TEST(HeadlessRunTest, BadFilesAndValuesExitWithStatusTwo) {
     };
     const Case cases[] = {
         {"--headless --frames x", "--frames expects a whole number"},
+        {"--headless --frames 3 --frame-time 1e-50", "--frame-time expects seconds from 0.001"},
         {"--headless --scene " + (dir / "missing.json").string() + " --frames 3", "cannot be read"},
         {"--headless --scene " + (dir / "broken.json").string() + " --frames 3", "broken.json:1:"},
         {"--headless --scene " + fixture("scenes/empty_box.json") + " --frames 3 --input " +

@@ -80,4 +80,36 @@ TEST(OptionsTest, LevelsAreOneToTwentyAndEveryOtherValueIsRefusedWithThatRange) 
     }
 }
 
+TEST(OptionsTest, TimesAndCountsAreCheckedAsTheRunUsesThemAndBoundedToADay) {
+    // Each of these once ran: as a float 1e-50 is 0 and 1e39 infinity, and 1e-8 s frames or a
+    // run of 1e300 seconds never end.
+    const std::pair<std::string, std::string> refused[] = {
+        {"--frame-time=1e-50", "--frame-time expects seconds from 0.001 to 1, not '1e-50'"},
+        {"--frame-time=1e-8", "--frame-time expects seconds from 0.001 to 1, not '1e-8'"},
+        {"--frame-time=1e39", "--frame-time expects seconds from 0.001 to 1, not '1e39'"},
+        {"--frame-time=0.0009", "--frame-time expects seconds from 0.001 to 1, not '0.0009'"},
+        {"--frame-time=1.01", "--frame-time expects seconds from 0.001 to 1, not '1.01'"},
+        {"--frame-time=inf", "--frame-time expects seconds from 0.001 to 1, not 'inf'"},
+        {"--seconds=1e300",
+         "--seconds expects a number above 0, up to 86400 (one day), not '1e300'"},
+        {"--seconds=1e400",
+         "--seconds expects a number above 0, up to 86400 (one day), not '1e400'"},
+        {"--seconds=86400.5",
+         "--seconds expects a number above 0, up to 86400 (one day), not '86400.5'"},
+        {"--frames=86400001",
+         "--frames expects a whole number of 0 or more, up to 86400000, not '86400001'"},
+    };
+    for (const auto& [arg, message] : refused) {
+        std::string error;
+        EXPECT_FALSE(parse({arg}, &error)) << arg;
+        EXPECT_EQ(error, message);
+    }
+    auto o = parse({"--frame-time", "0.001", "--seconds", "86400", "--frames", "86400000"});
+    ASSERT_TRUE(o);
+    EXPECT_FLOAT_EQ(o->frameSeconds, 0.001f);
+    EXPECT_EQ(o->seconds, 86400.0);
+    EXPECT_EQ(o->frames, 86400000);
+    EXPECT_EQ(parse({"--frame-time=1"})->frameSeconds, 1.0f);
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "engine/platform/temp_directory.h"
 #include "tests/support/unprivileged_user.h"
 
@@ -209,6 +211,43 @@ TEST(AtomicFile, OnlyAbandonedTemporaryFilesAreRemovedAsLeftovers) {
     EXPECT_TRUE(fs::is_directory(dir / ".folder.tmp-Ab12Cd"));
     EXPECT_TRUE(fs::is_symlink(dir / ".link.tmp-Ab12Cd"));
     EXPECT_EQ(AtomicFile::removeLeftovers(dir / "missing"), 0);
+}
+
+TEST(AtomicFile, AFileLargerThanTheCapIsUnreadableAndClosedUnread) {
+    TempDirectory dir;
+    ASSERT_TRUE(AtomicFile::write(dir / "five", "12345"));
+    std::ofstream(dir / "huge");
+    fs::resize_file(dir / "huge", std::uintmax_t{500} << 20);  // sparse: takes no room
+    const size_t descriptors = entriesIn("/proc/self/fd");
+    struct Case {
+        const char* name;
+        std::uintmax_t cap;
+        Status status;
+        const char* textOrReason;
+    };
+    const Case cases[] = {
+        {"five", 5, Status::Read, "12345"},
+        {"five", 4, Status::Unreadable, "it is larger than 4 bytes"},
+        {"huge", std::uintmax_t{4} << 20, Status::Unreadable, "it is larger than 4 MB"},
+        {"missing", 4, Status::Missing, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.cap));
+        AtomicFile::ReadResult result = AtomicFile::readFile(dir / c.name, c.cap);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(c.status == Status::Read ? result.text : result.reason, c.textOrReason);
+    }
+    EXPECT_EQ(entriesIn("/proc/self/fd"), descriptors) << "a refused file is closed again";
+
+    std::string error = "stale";
+    EXPECT_EQ(AtomicFile::read(dir / "five", 5, &error), "12345");
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(AtomicFile::read(dir / "five", 4, &error), std::nullopt);
+    EXPECT_EQ(error, "cannot be read: it is larger than 4 bytes");
+    EXPECT_EQ(AtomicFile::read(dir / "huge", std::uintmax_t{4} << 20, &error), std::nullopt);
+    EXPECT_EQ(error, "cannot be read: it is larger than 4 MB");
+    EXPECT_EQ(AtomicFile::read(dir / "missing", 4, &error), std::nullopt);
+    EXPECT_EQ(error, "cannot be read");
 }
 
 }  // namespace

@@ -116,13 +116,21 @@ TEST_F(PreferencesTest, AFileThatCannotBeReadIsReportedOnceAndNeverWrittenOver) 
         {"a folder", [&] { fs::create_directories(file / "inside"); }, "it is a folder"},
         {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, "it is a FIFO"},
         {"an I/O error", [&] { fs::create_symlink("/proc/self/mem", file); }, "Input/output error"},
+        {"larger than 4 MB",
+         [&] {
+             ASSERT_TRUE(AtomicFile::write(file, ""));
+             fs::resize_file(file, std::uintmax_t{500} << 20);  // sparse: takes no room
+         },
+         "it is larger than 4 MB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.make();
         const fs::file_type kind = fs::symlink_status(file).type();
+        const std::uintmax_t size = kind == fs::file_type::regular ? fs::file_size(file) : 0;
         LogCapture log;
         Preferences::reload();
+        EXPECT_FALSE(Preferences::hasKey("FreeMode"));
         Preferences::setInt("FreeMode", 1);
         EXPECT_EQ(Preferences::getInt("FreeMode"), 1);
         EXPECT_FALSE(Preferences::save());
@@ -133,6 +141,9 @@ TEST_F(PreferencesTest, AFileThatCannotBeReadIsReportedOnceAndNeverWrittenOver) 
                                      c.reason + "); using the defaults without saving",
                                  LogLevel::Warning));
         EXPECT_EQ(fs::symlink_status(file).type(), kind);
+        if (kind == fs::file_type::regular) {
+            EXPECT_EQ(fs::file_size(file), size);
+        }
         fs::remove_all(file);
     }
 }

@@ -303,6 +303,12 @@ const UnreadableCase kUnreadables[] = {
     {"io_error",  // reading the first page of a process's memory fails
      [](const auto& save) { std::filesystem::create_symlink("/proc/self/mem", save); },
      "Input/output error"},
+    {"larger_than_4_MB",
+     [](const auto& save) {
+         ASSERT_TRUE(eng::AtomicFile::write(save, ""));
+         std::filesystem::resize_file(save, std::uintmax_t{500} << 20);  // sparse: no room taken
+     },
+     "it is larger than 4 MB"},
 };
 
 class SaveUnreadableTest : public SaveTest, public ::testing::WithParamInterface<UnreadableCase> {};
@@ -310,6 +316,8 @@ class SaveUnreadableTest : public SaveTest, public ::testing::WithParamInterface
 TEST_P(SaveUnreadableTest, IsReportedOnceAndNeverWrittenOver) {
     GetParam().make(savePath());
     const auto kind = std::filesystem::symlink_status(savePath()).type();
+    const bool regular = kind == std::filesystem::file_type::regular;
+    const std::uintmax_t size = regular ? std::filesystem::file_size(savePath()) : 0;
     KVX_SaveLoad::LoadProgress();
 
     expectDefaults(*SaveData::Instance);
@@ -323,6 +331,9 @@ TEST_P(SaveUnreadableTest, IsReportedOnceAndNeverWrittenOver) {
     eng::BackgroundFileWriter::flush();
     EXPECT_EQ(log.entries().size(), 1u) << log.entries().back().text;
     EXPECT_EQ(std::filesystem::symlink_status(savePath()).type(), kind);
+    if (regular) {
+        EXPECT_EQ(std::filesystem::file_size(savePath()), size);
+    }
     if (kind == std::filesystem::file_type::directory) {
         EXPECT_TRUE(std::filesystem::is_directory(dataDir / "SavedGame.json" / "inside"));
     }
