@@ -29,6 +29,11 @@ void AnimatorBool::reflect(FieldVisitor& v) {
     TJ_FIELD(v, value);
 }
 
+void AnimatorEvent::reflect(FieldVisitor& v) {
+    TJ_FIELD(v, time);
+    TJ_FIELD(v, calls);
+}
+
 void Animator::setFloat(std::string_view name, float value) {
     if (AnimatorFloat* p = findParameter(floats_, name))
         p->value = value;
@@ -99,8 +104,15 @@ void Animator::runPasses(std::vector<OwnedPass>& passes, Animator& animator) {
         if (passes[i].owner) passes[i].pass(animator);
 }
 
+void Animator::fireEvents(float from, float to) const {
+    for (const AnimatorEvent& event : events_)
+        if (event.time >= from && event.time < to) event.calls.invoke();
+}
+
 void Animator::evaluate(float deltaSeconds) {
+    const float from = playbackTime_;
     playbackTime_ += std::max(deltaSeconds, 0.0f) * speed_;
+    fireEvents(from, playbackTime_);
     runPasses(ikPasses_, *this);
     runPasses(solvers_, *this);
 }
@@ -109,6 +121,7 @@ void Animator::reflect(FieldVisitor& v) {
     field(v, "speed", speed_);
     field(v, "floatParameters", floats_);
     field(v, "boolParameters", bools_);
+    field(v, "events", events_);
 }
 
 void Animator::onEnable() {

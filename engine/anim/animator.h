@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
+#include "engine/serialize/event_bindings.h"
 
 namespace eng {
 
@@ -28,15 +29,25 @@ struct AnimatorBool {
     void reflect(FieldVisitor& v);
 };
 
+/// Calls made once when the animator's clock passes a time, in a scene file
+/// `"events": [ { "time": 1.5, "calls": [ ... ] } ]` (calls as in event_bindings.h).
+struct AnimatorEvent {
+    float time = 0;
+    EventBindings calls;
+    void reflect(FieldVisitor& v);
+};
+
 /// Drives a procedurally posed character: named float and bool parameters, a playback clock,
 /// and inverse-kinematics goals (a position and a rotation for each hand and foot, each with a
 /// weight 0..1, and a look-at point). What the parameters and goals do to the limbs is up to
 /// the pose solvers that the character adds.
 ///
 /// Once per frame, after the frame's updates and while the animator is enabled on an active
-/// object, evaluate() advances the clock by scaled frame time times speed, runs the IK passes
-/// (the game's code that sets goals), then the pose solvers (the code that moves the limbs).
-/// Goals keep their values from frame to frame until set again.
+/// object, evaluate() advances the clock by scaled frame time times speed, makes the calls of the
+/// events the clock passed (time at or after its old reading and before its new one; in list
+/// order), runs the IK passes (the game's code that sets goals), then the pose solvers (the code
+/// that moves the limbs). Goals keep their values from frame to frame until set again. The clock
+/// restarts when the animator is enabled, so its events come again.
 class Animator : public Component {
   public:
     using Pass = std::function<void(Animator&)>;
@@ -101,11 +112,13 @@ class Animator : public Component {
     };
     static std::size_t index(AvatarIKGoal goal) { return static_cast<std::size_t>(goal); }
     static void runPasses(std::vector<OwnedPass>& passes, Animator& animator);
+    void fireEvents(float from, float to) const;
 
     float speed_ = 1;
     float playbackTime_ = 0;
     std::vector<AnimatorFloat> floats_;
     std::vector<AnimatorBool> bools_;
+    std::vector<AnimatorEvent> events_;
     std::array<Goal, kAvatarIKGoalCount> goals_{};
     Vector3 lookAtPosition_;
     float lookAtWeight_ = 0;

@@ -11,6 +11,7 @@
 
 namespace eng {
 
+class EventBindings;
 class GameObject;
 struct Vector2;
 struct Vector4;
@@ -61,6 +62,8 @@ class FieldVisitor {
     virtual void objectRef(const char* name, Ref<GameObject>& ref) = 0;
     virtual void componentRef(const char* name, ComponentRefSlot slot) = 0;
     virtual void asset(const char* name, AssetSlot slot) = 0;
+    /// The calls an event makes (event_bindings.h has the shape in a file).
+    virtual void eventList(const char* name, EventBindings& bindings) = 0;
     /// A nested record; false when the visitor skips it (absent in the file).
     virtual bool beginRecord(const char* name) = 0;
     virtual void endRecord() = 0;

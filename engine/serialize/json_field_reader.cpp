@@ -10,6 +10,7 @@
 #include "engine/math/color.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector4.h"
+#include "engine/serialize/event_binding_reader.h"
 
 namespace eng {
 
@@ -277,6 +278,16 @@ void JsonFieldReader::asset(const char* name, AssetSlot slot) {
     std::string error;
     if (!slot.load(j->get<std::string>(), error))
         fail("asset " + j->get<std::string>() + ": " + error);
+}
+
+void JsonFieldReader::eventList(const char* name, EventBindings& bindings) {
+    const json* j = lookup(name);
+    if (!j) return;
+    EventBindingReader calls(resolve_);
+    if (calls.read(*j, bindings)) return;
+    currentPointer_ += calls.problemPointer();
+    currentField_ += calls.problemField();
+    fail(calls.problem());
 }
 
 bool JsonFieldReader::beginRecord(const char* name) {

@@ -45,6 +45,7 @@ class JsonFieldReader : public FieldVisitor {
     void objectRef(const char* name, Ref<GameObject>& ref) override;
     void componentRef(const char* name, ComponentRefSlot slot) override;
     void asset(const char* name, AssetSlot slot) override;
+    void eventList(const char* name, EventBindings& bindings) override;
     bool beginRecord(const char* name) override;
     void endRecord() override;
     std::size_t beginArray(const char* name, std::size_t currentSize) override;

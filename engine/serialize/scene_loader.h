@@ -15,7 +15,8 @@ class Transform;
 /// Builds scenes and prefab instances from the JSON files under content/. A prefab use,
 /// `{ "prefab": "prefabs/bike.json", "name": ..., "components": [ { "type": "BikeControl",
 /// "activeControl": false } ] }`, may set the pose, name, tag, layer and active flag of the
-/// instance and fields of the components its root already has. A bad file is
+/// instance and fields of the components its root already has. Widgets and animators bind
+/// calls to their events as lists (event_bindings.h has the shape). A bad file is
 /// rejected as a whole with one message naming the file, the line where it can, the object
 /// path, the component and the field; nothing of it is left behind.
 class SceneLoader {

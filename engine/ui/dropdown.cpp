@@ -31,7 +31,9 @@ void Dropdown::set(int value, bool notify) {
     if (value == value_ || options_.empty()) return;
     value_ = std::clamp(value, 0, static_cast<int>(options_.size()) - 1);
     refreshShownValue();
-    if (notify) onValueChanged.invoke(value_);
+    if (!notify) return;
+    onValueChanged.invoke(value_);
+    onValueChangedBindings.invoke(value_);
 }
 
 void Dropdown::show() {
@@ -66,6 +68,7 @@ void Dropdown::reflect(FieldVisitor& v) {
     TJ_FIELD(v, captionText);
     field(v, "options", options_);
     field(v, "value", value_);
+    field(v, "onValueChanged", onValueChangedBindings);
 }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/serialize/event_bindings.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_event.h"
 
@@ -18,6 +19,9 @@ class Dropdown : public Selectable {
     Ref<Text> captionText;
     /// Called with the new value whenever the value is set to something new.
     UiEvent<int> onValueChanged;
+    /// The calls the scene file binds to a change ("onValueChanged"), run after the listeners;
+    /// one to an operation taking a whole number and given no argument gets the new value.
+    EventBindings onValueChangedBindings{EventBindings::Kind::Int};
 
     const std::vector<std::string>& options() const { return options_; }
     /// Appends options at the end; the value stays.

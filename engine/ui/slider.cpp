@@ -42,7 +42,9 @@ void Slider::set(float value, bool notify) {
     if (next == value_) return;
     value_ = next;
     updateVisuals();
-    if (notify) onValueChanged.invoke(value_);
+    if (!notify) return;
+    onValueChanged.invoke(value_);
+    onValueChangedBindings.invoke(value_);
 }
 
 void Slider::followPointer(Vector2 position) {
@@ -74,6 +76,7 @@ void Slider::reflect(FieldVisitor& v) {
     field(v, "value", value_);
     TJ_FIELD(v, fillRect);
     TJ_FIELD(v, handleRect);
+    field(v, "onValueChanged", onValueChangedBindings);
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/object.h"
+#include "engine/serialize/event_bindings.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_event.h"
 
@@ -21,6 +22,9 @@ class Slider : public Selectable {
     Ref<RectTransform> handleRect;
     /// Called with the new value whenever it changes.
     UiEvent<float> onValueChanged;
+    /// The calls the scene file binds to a change ("onValueChanged"), run after the listeners;
+    /// one to an operation taking a number and given no argument gets the new value.
+    EventBindings onValueChangedBindings{EventBindings::Kind::Float};
 
     float value() const { return value_; }
     /// Sets the value, kept within minValue..maxValue and rounded for wholeNumbers; calls the

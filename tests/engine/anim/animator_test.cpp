@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/serialize/scene_loader.h"
 #include "engine/time/time.h"
+#include "tests/support/call_board.h"
 
 namespace eng {
 namespace {
@@ -101,6 +102,42 @@ TEST_F(AnimatorTest, SceneFilesSetSpeedAndStartingParameters) {
     EXPECT_EQ(star->speed(), 0.5f);
     EXPECT_EQ(star->getFloat("speed"), 3);
     EXPECT_TRUE(star->getBool("grounded"));
+}
+
+TEST_F(AnimatorTest, AnEventMakesItsCallsOnceWhenTheClockPassesItsTime) {
+    using tj::test::CallBoard;
+    std::string error;
+    ASSERT_TRUE(SceneLoader::addToScene(engine.activeScene(), R"({"objects": [
+        {"name": "Board", "components": [{"type": "CallBoard"}]},
+        {"name": "Flag", "components": [{"type": "Animator", "speed": 2, "events": [
+          {"time": 1.5, "calls": [
+            {"target": "/Board", "component": "CallBoard", "operation": "Say", "argument": "up"}]}
+        ]}]}]})",
+                                        "flag.json", error))
+        << error;
+    auto* flag = GameObject::find("Flag")->getComponent<Animator>();
+    CallBoard::log().clear();
+    for (int frame = 0; frame < 44; ++frame) engine.runFrame(1.0f / 60);  // clock at 1.47
+    EXPECT_TRUE(CallBoard::log().empty());
+    for (int frame = 0; frame < 120; ++frame) engine.runFrame(1.0f / 60);
+    EXPECT_EQ(CallBoard::log(), (std::vector<std::string>{"Board Say up"}));
+
+    flag->setEnabled(false);
+    flag->setEnabled(true);
+    for (int frame = 0; frame < 60; ++frame) engine.runFrame(1.0f / 60);
+    EXPECT_EQ(CallBoard::log().size(), 2u) << "a restarted clock passes the time again";
+    CallBoard::log().clear();
+}
+
+TEST_F(AnimatorTest, ABadEventCallNamesTheEventInTheMessage) {
+    std::string error;
+    EXPECT_FALSE(SceneLoader::addToScene(engine.activeScene(), R"({"objects": [
+        {"name": "Flag", "components": [{"type": "Animator", "events": [
+          {"time": 1, "calls": [{"target": "/Flag", "operation": "SetActive"}]}]}]}]})",
+                                         "flag.json", error));
+    EXPECT_EQ(error,
+              "flag.json:3: object /Flag: component Animator: field \"events[0].calls[0]\": "
+              "operation 'SetActive' of an object needs an \"argument\": true or false");
 }
 
 }  // namespace
