@@ -118,7 +118,7 @@ TEST_P(WindowClosedFromOutsideTest, TheRunEndsWithItsReportAndExitStatusZero) {
         << game.process().output();
     nlohmann::json report = game.reported();
     ASSERT_TRUE(report.is_object()) << "no report";
-    EXPECT_GT(report["frames"].get<int>(), 0);
+    EXPECT_EQ(report["activeScene"], "empty_box");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, WindowClosedFromOutsideTest,
@@ -135,7 +135,7 @@ void expectDisplayLost(WindowedGame& game) {
     EXPECT_EQ(output.find("XIO"), std::string::npos) << output;
     nlohmann::json report = game.reported();
     ASSERT_TRUE(report.is_object()) << "no report";
-    EXPECT_GT(report["frames"].get<int>(), 0);
+    EXPECT_EQ(report["activeScene"], "empty_box");
 }
 
 TEST(DisplayLostTest, AClientKilledByTheServerEndsWithOneMessageAndStatusOne) {

@@ -7,7 +7,17 @@
 
 namespace tj::test {
 
-XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
+namespace {
+
+// Other tests' windows on the same display may go between a look-up and the next request:
+// errors are expected, and Xlib's default handler would end the test program.
+int ignoreError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+    XSetErrorHandler(ignoreError);
+}
 
 XClient::~XClient() {
     if (display_) XCloseDisplay(display_);
