@@ -8,6 +8,7 @@
 #include "app/process_services.h"
 #include "app/render_interpolation.h"
 #include "app/run_report.h"
+#include "app/stop_signals.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -72,6 +73,7 @@ int GameApp::run() {
     // Refused before anything runs: a headless run renders no frame to save.
     if (options_.headless && !options_.screenshotFile.empty())
         return fail("--screenshot needs a window: a --headless run renders no frame");
+    StopSignals::install();
     if (!makeDataDir()) return 2;
     ProcessServices services({.dataDir = options_.dataDir, .seed = options_.seed});
     eng::Engine engine;
@@ -106,6 +108,8 @@ bool GameApp::openWindow(eng::Engine& engine, eng::Window& window) {
     auto& render = engine.system<eng::RenderSystem>();
     render.setBackend(std::move(renderer));
     installPhysicsInterpolation(render);
+    // Nothing can be drawn any more, but the run's files still can be written.
+    window.setDisplayLostHandler([this] { saveAndReport(); });
     engine.system<eng::AudioSystem>().useOpenAL();  // before any sound exists
     // The window sees its own events first (close, resize, F11), then input takes them.
     eng::InputSystem::current().setBackend(std::make_unique<eng::SdlInputBackend>(
@@ -131,8 +135,8 @@ int GameApp::closeWindow(eng::Engine& engine, eng::Window& window, int status) {
 }
 
 int GameApp::runWindowed(eng::Engine& engine, eng::Window& window) {
-    auto start = std::chrono::steady_clock::now();
-    auto last = start;
+    loopStart_ = std::chrono::steady_clock::now();
+    auto last = loopStart_;
     auto& input = eng::InputSystem::current();
     FramePacer pacer(window.vsync(), options_.maxFps);
     if (pacer.paces())
@@ -140,7 +144,7 @@ int GameApp::runWindowed(eng::Engine& engine, eng::Window& window) {
                        " frames per second");
     while (!shouldStop(engine)) {
         input.pollDevices();
-        if (window.closeRequested()) break;
+        if (window.closeRequested() || window.lost()) break;
         auto now = std::chrono::steady_clock::now();
         float frameSeconds = std::chrono::duration<float>(now - last).count();
         last = now;
@@ -148,7 +152,8 @@ int GameApp::runWindowed(eng::Engine& engine, eng::Window& window) {
         if (!firstFrameSeconds_) firstFrameSeconds_ = secondsSince(kLaunch);
         pacer.frameDone();
     }
-    return finish(engine, secondsSince(start));
+    logEarlyStop(&window);
+    return finish(engine);
 }
 
 bool GameApp::makeDataDir() {
@@ -226,32 +231,49 @@ bool GameApp::shouldStop(const eng::Engine& engine) const {
     const auto& t = engine.timeState();
     if (options_.frames && t.frameCount >= *options_.frames) return true;
     if (options_.seconds && t.unscaledTime + 1e-9 >= *options_.seconds) return true;
-    return eng::Device::quitRequested();
+    return StopSignals::received() != 0 || eng::Device::quitRequested();
 }
 
 int GameApp::runHeadless(eng::Engine& engine) {
     if (!options_.frames && !options_.seconds)
         return fail("--headless needs --frames N or --seconds S to know when to stop");
-    auto start = std::chrono::steady_clock::now();
+    loopStart_ = std::chrono::steady_clock::now();
     while (!shouldStop(engine)) engine.runFrame(options_.frameSeconds);
-    return finish(engine, secondsSince(start));
+    logEarlyStop(nullptr);
+    return finish(engine);
 }
 
-int GameApp::finish(eng::Engine& engine, double wallSeconds) {
+void GameApp::logEarlyStop(const eng::Window* window) const {
+    if (int signal = StopSignals::received())
+        eng::Log::info("Stopping on " + std::string(StopSignals::name(signal)));
+    else if (window && window->lost())
+        eng::Log::info("The window was closed through the display server; stopping");
+}
+
+int GameApp::finish(eng::Engine& engine) {
+    int status = 0;
     if (!options_.screenshotFile.empty()) {
         std::string error;
         if (!engine.system<eng::RenderSystem>().saveScreenshot(options_.screenshotFile, error))
-            return fail("--screenshot " + options_.screenshotFile + ": " + error);
+            status = fail("--screenshot " + options_.screenshotFile + ": " + error);
     }
+    return saveAndReport() ? status : 2;
+}
+
+bool GameApp::saveAndReport() {
+    bool reported = true;
     if (!options_.reportFile.empty()) {
         std::string error;
-        if (!RunReport::write(options_.reportFile, wallSeconds, firstFrameSeconds_, error))
-            return fail("--report " + options_.reportFile + ": " + error);
+        if (!RunReport::write(options_.reportFile, secondsSince(loopStart_), firstFrameSeconds_,
+                              error)) {
+            fail("--report " + options_.reportFile + ": " + error);
+            reported = false;
+        }
     }
+    // What the run saved last is on disk before the game says it is done, whatever the report.
     eng::Preferences::flush();
-    // The last save of the run is on disk before the game says it is done.
     eng::BackgroundFileWriter::flush();
-    return 0;
+    return reported;
 }
 
 }  // namespace tj

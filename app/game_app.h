@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -36,9 +37,17 @@ class GameApp {
     bool openWindow(eng::Engine& engine, eng::Window& window);
     int runWindowed(eng::Engine& engine, eng::Window& window);
     int closeWindow(eng::Engine& engine, eng::Window& window, int status);
-    int finish(eng::Engine& engine, double wallSeconds);
+    /// Ends a run whose loop has stopped: the screenshot, then what saveAndReport() writes.
+    int finish(eng::Engine& engine);
+    /// Writes the report and puts every pending save on disk; false (with the message) when the
+    /// report cannot be written.
+    bool saveAndReport();
+    /// Says in the log why a run stopped before its time: a stop signal or a lost window.
+    void logEarlyStop(const eng::Window* window) const;
 
     Options options_;
+    /// When the frame loop started.
+    std::chrono::steady_clock::time_point loopStart_ = std::chrono::steady_clock::now();
     /// Seconds from launch until the first frame was on screen; none headless.
     std::optional<double> firstFrameSeconds_;
 };

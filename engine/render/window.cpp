@@ -1,13 +1,54 @@
 #include "engine/render/window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/platform/log.h"
+
 namespace eng {
+
+/// The X11 side of the open window. Xlib reports errors through process-wide handlers: this
+/// one notes the loss of the window (destroyed by another client, say `xdotool windowclose`)
+/// instead of letting Xlib end the game, and turns a broken connection into one message and an
+/// orderly exit instead of Xlib's raw fatal error.
+struct X11Watch {
+    static inline eng::Window* watched = nullptr;
+    static inline Display* display = nullptr;
+    static inline unsigned long xid = 0;
+    /// First error code of the GLX extension (-1 without it): a swap reports a missing window
+    /// with GLX's own codes.
+    static inline int glxErrorBase = -1;
+    static inline XErrorHandler previousError = nullptr;
+    static inline XIOErrorHandler previousIOError = nullptr;
+
+    static bool windowMissing(int code) {
+        // GLX's BadDrawable, BadCurrentWindow, BadCurrentDrawable and BadWindow.
+        for (int glx : {2, 5, 11, 12})
+            if (glxErrorBase >= 0 && code == glxErrorBase + glx) return true;
+        return code == BadWindow || code == BadDrawable;
+    }
+
+    static int onError(Display* d, XErrorEvent* e) {
+        if (watched && e->resourceid == xid && windowMissing(e->error_code)) watched->lost_ = true;
+        // Once the window is gone, every request that still names it fails: all expected.
+        if (watched && watched->lost_) return 0;
+        return previousError ? previousError(d, e) : 0;
+    }
+
+    [[noreturn]] static int onIOError(Display*) {
+        Log::error("Lost the connection to the display; the game ends");
+        if (watched && watched->displayLost_) watched->displayLost_();
+        // Xlib would end the process if this returned; the game's objects are in no state to be
+        // torn down from here.
+        std::_Exit(eng::Window::kDisplayLostExitStatus);
+    }
+};
 
 namespace {
 
@@ -77,6 +118,8 @@ bool Window::open(const WindowOptions& options, std::string& error) {
     }
     fullscreen_ = options.fullscreen;
     setVsync(options.vsync);
+    lost_ = false;
+    watchDisplay();
     return true;
 }
 
@@ -86,8 +129,34 @@ void Window::close() {
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     vsync_ = false;
+    unwatchDisplay();
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoStarted_ = false;
+}
+
+void Window::watchDisplay() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    X11Watch::watched = this;
+    X11Watch::display = info.info.x11.display;
+    X11Watch::xid = info.info.x11.window;
+    int opcode = 0, firstEvent = 0;
+    if (!XQueryExtension(X11Watch::display, "GLX", &opcode, &firstEvent, &X11Watch::glxErrorBase))
+        X11Watch::glxErrorBase = -1;
+    X11Watch::previousError = XSetErrorHandler(X11Watch::onError);
+    X11Watch::previousIOError = XSetIOErrorHandler(X11Watch::onIOError);
+}
+
+void Window::unwatchDisplay() {
+    if (X11Watch::watched != this) return;
+    // The errors that closing a lost window caused arrive here, before the handlers go back.
+    XSync(X11Watch::display, False);
+    XSetErrorHandler(X11Watch::previousError);
+    XSetIOErrorHandler(X11Watch::previousIOError);
+    X11Watch::watched = nullptr;
+    X11Watch::display = nullptr;
+    X11Watch::xid = 0;
 }
 
 void Window::pollEvents(const std::function<void(const SDL_Event&)>& onEvent) {

@@ -25,6 +25,13 @@ class Window {
   public:
     /// Exit status for a run that wanted a window and could not get one.
     static constexpr int kNoDisplayExitStatus = 2;
+    /// Exit status when the connection to the display breaks while the window is open.
+    static constexpr int kDisplayLostExitStatus = 1;
+    /// Runs when the connection to the display breaks (the X server went away or dropped the
+    /// game). Nothing can be drawn or read from it again: the window logs one error line, runs
+    /// this handler, which should save what it can without touching the window, and ends the
+    /// game with kDisplayLostExitStatus.
+    using DisplayLostHandler = std::function<void()>;
 
     Window() = default;
     ~Window();
@@ -45,6 +52,10 @@ class Window {
     void pollEvents(const std::function<void(const SDL_Event&)>& onEvent);
     /// True once the player asked to close the window.
     bool closeRequested() const { return closeRequested_; }
+    /// True once the window is gone from under the game: destroyed through the display server
+    /// by another program. The game can end as if it had been closed.
+    bool lost() const { return lost_; }
+    void setDisplayLostHandler(DisplayLostHandler handler) { displayLost_ = std::move(handler); }
 
     /// Shows the back buffer. The OpenGL renderer does this at the end of each frame; call it
     /// only when drawing without one.
@@ -66,12 +77,19 @@ class Window {
     int height() const;
 
   private:
+    friend struct X11Watch;
+    /// Watches the X11 connection of the open window for its loss (nothing on other systems).
+    void watchDisplay();
+    void unwatchDisplay();
+
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // SDL_GLContext
     bool fullscreen_ = false;
     bool closeRequested_ = false;
+    bool lost_ = false;
     bool videoStarted_ = false;
     bool vsync_ = false;
+    DisplayLostHandler displayLost_;
 };
 
 }  // namespace eng

@@ -60,6 +60,8 @@ constexpr float kSpringTargetPosition = 0.0f;
 /// Downward push on a bike with both wheels off the ground, newtons (once per wheel).
 constexpr float kAirborneForce = 10000;
 constexpr int kCoinsPerStar = 300;
+/// Checkpoint effects built ahead: one plays for 1.5 s, so two cover checkpoints close together.
+constexpr int kCheckpointEffects = 2;
 
 }  // namespace
 
@@ -200,6 +202,7 @@ void BikeControl::awake() {
     myRigidbody = getComponent<eng::Rigidbody>();
     if (bikeSetting.bikeSteer) SteerRotation = bikeSetting.bikeSteer->localRotation();
     if (Particle.size() < 4) Particle.resize(4);
+    checkpointEffects_.prepare(CheckPointParticles.shared(), kCheckpointEffects);
 
     const ConnectWheel& c = bikeWheels.wheels;
     wheels.clear();
@@ -667,7 +670,8 @@ void BikeControl::onTriggerEnter(eng::Collider& other) {
 void BikeControl::reachCheckpoint(eng::GameObject& checkpoint) {
     if (VoiceOverController::instance) VoiceOverController::instance->CheckPointVoiceOver();
     if (CheckPointParticles)
-        CheckPointParticles->instantiate(checkpoint.transform().position(), Quaternion::identity());
+        checkpointEffects_.play(CheckPointParticles.shared(), checkpoint.transform().position(),
+                                Quaternion::identity());
     checkpoint.setActive(false);
     ResetPosition = &checkpoint;
     eng::GameObject* manager = eng::GameObject::find(SceneObjectNames::GameManager);

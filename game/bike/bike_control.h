@@ -18,6 +18,7 @@
 #include "game/bike/bike_engine_sound.h"
 #include "game/bike/bike_gearbox.h"
 #include "game/bike/bike_power_shift.h"
+#include "game/bike/effect_pool.h"
 #include "game/state/game_keys.h"
 
 namespace eng {
@@ -312,6 +313,8 @@ class BikeControl : public eng::Component {
         eng::Ref<eng::Component> skidmarks;
     };
     std::array<WheelCache, 2> caches_;
+    /// CheckPointParticles, built when the bike is created so that a checkpoint builds nothing.
+    EffectPool checkpointEffects_;
     /// The cache of wheel `index`, looked up again when its effect slot holds another object.
     WheelCache& effectCache(std::size_t index);
 };
