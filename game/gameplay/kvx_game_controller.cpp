@@ -10,10 +10,10 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/operation_registry.h"
-#include "engine/kits/vehicle_reset.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
+#include "engine/kits/vehicle_reset.h"
 #include "engine/platform/device.h"
 #include "engine/platform/log.h"
 #include "engine/platform/preferences.h"
@@ -216,7 +216,9 @@ void KVX_GameController::start() {
     NitroParticle.clear();
     for (eng::GameObject* flame : eng::GameObject::findGameObjectsWithTag(SceneTags::NitroParticle))
         NitroParticle.emplace_back(flame);
-    setFlames(false);
+    // A scene file cannot switch the camera's blur off ahead of time: the boost's effects, the
+    // flames and the blur, are off until the first boost.
+    setBoostEffects(false);
     showPlayerScenery();
     eng::Device::setScreenSleepAllowed(false);
 }

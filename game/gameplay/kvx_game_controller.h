@@ -122,7 +122,8 @@ class KVX_GameController : public eng::Component, public GameControllerLink {
     /// The start-up of the level.
     void awake() override;
     void onEnable() override;
-    /// The banner, the boost flames, the scenery of the level's track and the screen sleep.
+    /// The banner, the boost's effects (off), the scenery of the level's track and the screen
+    /// sleep.
     void start() override;
     /// The start sequence on the first frame; the boost reserve every frame.
     void update() override;
@@ -156,6 +157,9 @@ class KVX_GameController : public eng::Component, public GameControllerLink {
     void StopBoost();
     /// Bound by animation events; does nothing.
     void SetEvemt(std::string message);
+
+    /// The scene runs as a free ride, as decided at creation.
+    bool freeMode() const { return freeMode_; }
 
   private:
     void InitializeGame();

@@ -232,6 +232,15 @@ TEST_F(BoostTest, RightAfterTheStartTheButtonIsNotYetUsable) {
     EXPECT_FALSE(bike(0).isboost);
 }
 
+TEST_F(BoostTest, TheCamerasBlurIsOffFromTheFirstFrameUntilABoost) {
+    start();  // the scene file leaves the blur on: it has no way to switch a component off
+    ASSERT_TRUE(blur());
+    frames(1);
+    EXPECT_FALSE(blur());
+    EXPECT_FALSE(active("Flame1"));
+    EXPECT_TRUE(active("Flame3"));  // only the first two are the flames
+}
+
 TEST_F(BoostTest, AButtonUsableFromTheStartBoostsUntilTheNextFrameFindsTheReserveEmpty) {
     sceneObject("Canvas/Boost")["components"][1]["interactable"] = true;
     start();
