@@ -8,7 +8,12 @@
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/log.h"
 #include "engine/time/time.h"
+#include "engine/ui/text.h"
 #include "game/bike/bike_control.h"
+#include "game/gameplay/kvx_game_controller.h"
+#include "game/state/game_keys.h"
+#include "game/state/game_manager.h"
+#include "game/state/save_data.h"
 
 namespace tj {
 
@@ -31,6 +36,75 @@ nlohmann::json player() {
     return p;
 }
 
+/// The progress record of the run: coins and the highest unlocked level of each track.
+nlohmann::json progress() {
+    const SaveData* record = SaveData::Instance.get();
+    if (!record) return nullptr;
+    return {{"coins", record->Coins}, {"level", record->Level}, {"level2", record->Level2}};
+}
+
+bool shown(const eng::Ref<eng::GameObject>& object) {
+    return object && object->activeInHierarchy();
+}
+
+/// A label's text, or null when it is missing or hidden.
+nlohmann::json shownText(const eng::Ref<eng::Text>& label) {
+    if (!label || !label->gameObject().activeInHierarchy()) return nullptr;
+    return label->text;
+}
+
+std::string outcome(const KVX_GameController& controller) {
+    const GameManager& game = GameManager::Instance();
+    if (game.GameStatus == GameStatuses::Loose) return "lost";
+    if (controller.freeMode()) return "free ride";
+    // Won once every objective that was made current is done.
+    return game.Objectives == 0 && controller.FinishCount > 0 ? "won" : "playing";
+}
+
+/// The outcome and overlay panels shown now, by their field names.
+nlohmann::json panels(const Game_Dialogues& ui) {
+    nlohmann::json names = nlohmann::json::array();
+    const std::pair<const char*, const eng::Ref<eng::GameObject>*> all[] = {
+        {"LevelComplete", &ui.LevelComplete}, {"FinalComplete", &ui.FinalComplete},
+        {"LevelFailed", &ui.LevelFailed},     {"PauseMenu", &ui.PauseMenu},
+        {"LoadingScreen", &ui.LoadingScreen},
+    };
+    for (const auto& [name, panel] : all)
+        if (shown(*panel)) names.push_back(name);
+    return names;
+}
+
+nlohmann::json startSequence(const KVX_GameController& controller) {
+    if (controller.StartScene1 && controller.StartScene1->activeSelf()) return "StartScene1";
+    if (controller.StartScene2 && controller.StartScene2->activeSelf()) return "StartScene2";
+    return nullptr;
+}
+
+/// The level being played; null outside the gameplay scene.
+nlohmann::json gameplay() {
+    const KVX_GameController* controller = KVX_GameController::instance.get();
+    if (!controller) return nullptr;
+    const Game_Dialogues& ui = controller->Game_Elements;
+    const eng::Text* timer = ui.Timer_txt.get();
+    nlohmann::json g;
+    g["level"] = controller->currentLevel;
+    g["bike"] = controller->currentPlayer;
+    g["outcome"] = outcome(*controller);
+    g["objectivesLeft"] = GameManager::Instance().Objectives;
+    g["timed"] = controller->isTimerEnabled;
+    g["timeLeft"] =
+        controller->freeMode() ? nlohmann::json(nullptr) : nlohmann::json(controller->LevelTime);
+    g["timer"] = shownText(ui.Timer_txt);
+    g["timerRed"] = timer && timer->color == eng::Color::red();
+    g["instruction"] = shownText(ui.InstructionText);
+    g["panels"] = panels(ui);
+    g["lossReason"] = shown(ui.ReasonObject) ? shownText(ui.GameOverText) : nullptr;
+    g["startSequence"] = startSequence(*controller);
+    // Nothing counts the respawns yet: the respawn manager does not give them out.
+    g["respawnsLeft"] = nullptr;
+    return g;
+}
+
 }  // namespace
 
 std::string RunReport::text(double wallSeconds, std::optional<double> firstFrameSeconds) {
@@ -40,10 +114,13 @@ std::string RunReport::text(double wallSeconds, std::optional<double> firstFrame
     r["frames"] = t.frameCount;
     r["simulatedSeconds"] = t.scaledTime;
     r["unscaledSeconds"] = t.unscaledTime;
+    r["timeScale"] = t.timeScale;
     r["wallSeconds"] = wallSeconds;
     r["firstFrameSeconds"] = firstFrameSeconds ? nlohmann::json(*firstFrameSeconds) : nullptr;
     r["activeScene"] = engine.activeScene().name();
     r["player"] = player();
+    r["progress"] = progress();
+    r["gameplay"] = gameplay();
     r["warnings"] = eng::Log::count(eng::LogLevel::Warning);
     r["errors"] = eng::Log::count(eng::LogLevel::Error);
     return r.dump(2) + "\n";
