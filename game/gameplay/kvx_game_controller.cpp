@@ -33,7 +33,7 @@
 #include "game/state/kvx_save_load.h"
 #include "game/state/log_events.h"
 #include "game/state/save_data.h"
-#include "game/track/voice_over_controller.h"
+#include "game/state/track_links.h"
 
 TJ_REGISTER_COMPONENT(KVX_GameController);
 TJ_REGISTER_OPERATION(KVX_GameController, PauseGame);
@@ -581,7 +581,7 @@ void KVX_GameController::NextLevel() {
     if (currentLevel == PlayableLevels) return;
     sendNamedEvent(NamedEvents::GameplayToNextLevel);
     ++GameManager::Instance().CurrentLevel;
-    if (VoiceOverController::instance) VoiceOverController::instance->NextLevelVoiceOver();
+    if (VoiceOverLink* narrator = VoiceOverLink::current()) narrator->NextLevelVoiceOver();
     eng::Time::setTimeScale(1);
     invoke("LoadNext", kLoadNextDelay, [this] { LoadNext(); });
 }

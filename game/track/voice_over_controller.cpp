@@ -11,10 +11,13 @@ eng::Ref<VoiceOverController> VoiceOverController::instance;
 void VoiceOverController::awake() {
     if (!instance) {
         instance = this;
+        VoiceOverLink::publish(this);
     } else if (instance.get() != this) {
         eng::GameObject::destroy(&gameObject());
     }
 }
+
+void VoiceOverController::onDestroy() { VoiceOverLink::withdraw(this); }
 
 void VoiceOverController::CheckPointVoiceOver() {
     ++checkPointCalls_;
