@@ -2,10 +2,12 @@
 // skid-mark mesh changes every frame, as it does on a long slide.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "engine/core/game_object.h"
+#include "engine/render/render_system.h"
 #include "game/bike/skidmarks.h"
 #include "tests/support/ride_fixture.h"
 
@@ -52,13 +54,17 @@ void BM_TestTrackSkiddingFrames(benchmark::State& state) {
         state.SkipWithError(ride.marks() ? ride.loadError().c_str() : "no skid marks on the track");
         return;
     }
-    std::int64_t frames = 0;
+    const eng::RenderStats& drawn = ride.engine.system<eng::RenderSystem>().stats();
+    std::int64_t frames = 0, uploaded = 0;
     for (auto _ : state) {
         ride.frame();
         ++frames;
+        uploaded += drawn.uploadedVertices;
     }
     state.counters["simulated"] = benchmark::Counter(
         static_cast<double>(frames) * RideFixture::kFrame, benchmark::Counter::kIsRate);
+    state.counters["uploaded_vertices"] =
+        static_cast<double>(uploaded) / static_cast<double>(std::max<std::int64_t>(frames, 1));
 }
 BENCHMARK(BM_TestTrackSkiddingFrames)->Unit(benchmark::kMicrosecond);
 

@@ -217,18 +217,26 @@ GlMesh* GlRenderer::uploadedMeshOf(const Mesh& mesh) const {
 
 GlMesh* GlRenderer::meshOf(const Mesh& mesh, RenderStats& stats) {
     if (GlMesh* ready = uploadedMeshOf(mesh)) return ready;
-    std::string problem = mesh.problem();
-    if (!problem.empty()) {
-        stats.brokenMeshes++;
-        if (warnedMeshes_.insert(&mesh).second) Log::warning("A mesh is not drawn: " + problem);
-        return nullptr;
+    if (mesh.needsCheck()) {
+        std::string problem = mesh.problem();
+        if (!problem.empty()) {
+            stats.brokenMeshes++;
+            if (warnedMeshes_.insert(&mesh).second) Log::warning("A mesh is not drawn: " + problem);
+            return nullptr;
+        }
     }
     auto* resource = dynamic_cast<GlMesh*>(mesh.gpuResource());
-    if (!resource || !resource->madeBy(context_.get())) {
+    const bool fresh = !resource || !resource->madeBy(context_.get());
+    if (fresh) {
         mesh.setGpuResource(std::make_unique<GlMesh>(context_, instanceBuffer_));
         resource = static_cast<GlMesh*>(mesh.gpuResource());
     }
-    resource->upload(mesh);
+    if (fresh || mesh.needsFullUpload()) {
+        resource->upload(mesh);
+        stats.uploadedVertices += mesh.vertexCount();
+    } else {
+        stats.uploadedVertices += resource->update(mesh);
+    }
     mesh.markUploaded();
     stats.meshUploads++;
     return resource;

@@ -20,6 +20,9 @@ struct RenderStats {
     /// Meshes and textures copied to the graphics card in the frame (only when changed).
     int meshUploads = 0;
     int textureUploads = 0;
+    /// Vertices copied in the frame: all of a replaced mesh's, the changed ones of a mesh
+    /// edited in place.
+    int uploadedVertices = 0;
     /// Meshes skipped because they are broken (see Mesh::problem).
     int brokenMeshes = 0;
     /// Graphics errors seen in the frame (0 when all is well).
