@@ -20,6 +20,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/ui_painter.h"
+#include "engine/render/water.h"
 #include "engine/render/window.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -46,7 +47,7 @@ double processorMs() {
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-void buildScene(int boxes) {
+void buildScene(int boxes, bool water) {
     GameObject& sun = GameObject::create("Sun");
     sun.transform().setEulerAngles({40, 120, 0});  // shadows fall towards the camera
     Light& light = sun.addComponent<Light>();
@@ -65,6 +66,12 @@ void buildScene(int boxes) {
     MeshRenderer& groundRenderer = ground.addComponent<MeshRenderer>();
     groundRenderer.material.color = {0.45f, 0.55f, 0.35f, 1};
     groundRenderer.castShadows = false;  // it has nothing below it to shade
+
+    if (water) {
+        GameObject& sea = GameObject::create("Water");
+        sea.transform().setPosition({0, -1.5f, 110});
+        sea.addComponent<Water>().size = {600, 700};
+    }
 
     const int columns = static_cast<int>(std::ceil(std::sqrt(boxes * 1.25)));
     for (int i = 0; i < boxes; ++i) {
@@ -158,7 +165,7 @@ RenderBenchmarkResult runRenderBenchmark(const RenderBenchmarkOptions& options) 
         auto renderer = GlRenderer::create(window, result.error);
         if (!renderer) return result;
         render.setBackend(std::move(renderer));
-        buildScene(options.boxes);
+        buildScene(options.boxes, options.water);
         GameObject& cameraObject = GameObject::create("Main Camera");
         cameraObject.setTag("MainCamera");
         cameraObject.addComponent<Camera>().farClipPlane = 400;
@@ -208,11 +215,12 @@ RenderBenchmarkResult runRenderBenchmark(const RenderBenchmarkOptions& options) 
 std::string describe(const RenderBenchmarkResult& r, const RenderBenchmarkOptions& o) {
     char line[400];
     std::snprintf(line, sizeof line,
-                  "render benchmark: %d boxes, %d widgets, %dx%d, quality %d, %d frames: "
+                  "render benchmark: %d boxes%s, %d widgets, %dx%d, quality %d, %d frames: "
                   "median %.2f ms, p99 %.2f ms, mean %.2f ms, processor %.1f ms per frame, "
                   "peak memory %.1f MB, %d draw calls, %d triangles",
-                  o.boxes, o.widgets, o.width, o.height, o.qualityLevel, r.frames, r.medianMs,
-                  r.p99Ms, r.meanMs, r.cpuMsPerFrame, r.peakMemoryMB, r.drawCalls, r.triangles);
+                  o.boxes, o.water ? ", water" : "", o.widgets, o.width, o.height, o.qualityLevel,
+                  r.frames, r.medianMs, r.p99Ms, r.meanMs, r.cpuMsPerFrame, r.peakMemoryMB,
+                  r.drawCalls, r.triangles);
     return line;
 }
 
