@@ -205,7 +205,8 @@ RenderBenchmarkResult runRenderBenchmark(const RenderBenchmarkOptions& options) 
         result.meanMs = times.empty() ? 0 : sum / static_cast<double>(times.size());
         result.drawCalls = render.stats().drawCalls;
         result.triangles = render.stats().triangles;
-        result.ok = render.stats().errors == 0;
+        // Asked once here rather than every frame: the driver keeps the first error it saw.
+        result.ok = render.checkErrors() == 0;
         if (!result.ok) result.error = "OpenGL reported errors while drawing";
     }
     result.peakMemoryMB = peakMemoryMB();

@@ -66,6 +66,7 @@ class WindowRenderTest : public tj::test::EngineTest {
         auto renderer = GlRenderer::create(window, error);
         ASSERT_TRUE(renderer) << error;
         render().setBackend(std::move(renderer));
+        render().setCheckingErrors(true);
     }
     void TearDown() override {
         engine.reset();
