@@ -81,8 +81,12 @@ bool RenderSystem::saveScreenshot(const std::filesystem::path& file) {
 
 void RenderSystem::render() {
     if (!drawing_) return;
-    // Each transform's matrix is worked out once per frame, however many children it has.
-    matrixCache_.clear();
+    // Each transform's matrix is worked out once per frame, however many children it has. The
+    // cache keeps its entries from frame to frame, so that it allocates nothing once warm; the
+    // entries of transforms no longer drawn go when they are most of it.
+    if (matrixCache_.size() > 2 * matricesLastGather_ + 256) matrixCache_.clear();
+    ++gathers_;
+    matricesLastGather_ = 0;
     cachingMatrices_ = true;
     gather();
     cachingMatrices_ = false;
@@ -128,7 +132,7 @@ void RenderSystem::sortedCameras(std::vector<Camera*>& out) const {
 Matrix4x4 RenderSystem::drawMatrix(const Transform& t) const {
     if (cachingMatrices_) {
         auto it = matrixCache_.find(&t);
-        if (it != matrixCache_.end()) return it->second;
+        if (it != matrixCache_.end() && it->second.gather == gathers_) return it->second.matrix;
     }
     Matrix4x4 m;
     Vector3 position;
@@ -139,7 +143,10 @@ Matrix4x4 RenderSystem::drawMatrix(const Transform& t) const {
         Matrix4x4 local = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
         m = t.parent() ? drawMatrix(*t.parent()) * local : local;
     }
-    if (cachingMatrices_) matrixCache_.emplace(&t, m);
+    if (cachingMatrices_) {
+        matrixCache_[&t] = {m, gathers_};
+        ++matricesLastGather_;
+    }
     return m;
 }
 

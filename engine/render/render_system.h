@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -123,7 +124,14 @@ class RenderSystem : public EngineSystem {
     PoseProvider poseProvider_;
     FrameData frame_;
     RenderStats stats_;
-    mutable std::unordered_map<const Transform*, Matrix4x4> matrixCache_;
+    struct CachedMatrix {
+        Matrix4x4 matrix;
+        /// The gather it was worked out in; older ones are stale.
+        std::uint64_t gather = 0;
+    };
+    mutable std::unordered_map<const Transform*, CachedMatrix> matrixCache_;
+    mutable std::size_t matricesLastGather_ = 0;
+    std::uint64_t gathers_ = 0;
     bool cachingMatrices_ = false;
     bool drawing_ = true;
 #ifdef NDEBUG
