@@ -1,5 +1,6 @@
 #include "bench/render_fixture.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -34,7 +35,28 @@ using namespace eng;
 
 namespace {
 
+// Memory is counted from here for one run: the allocator hands back what earlier runs freed
+// (it keeps it for reuse otherwise, and a later run then peaks higher without using more), and
+// the kernel's peak is reset to the memory in use now.
+void startMemoryCount() {
+    malloc_trim(0);
+    if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+}
+
+// Largest resident memory since startMemoryCount (of the whole process where the kernel cannot
+// reset its peak).
 double peakMemoryMB() {
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[128];
+        long kilobytes = -1;
+        while (kilobytes < 0 && std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) != 1) kilobytes = -1;
+        std::fclose(status);
+        if (kilobytes >= 0) return static_cast<double>(kilobytes) / 1024.0;
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
@@ -145,6 +167,7 @@ double percentile(std::vector<double> values, double share) {
 }  // namespace
 
 RenderBenchmarkResult runRenderBenchmark(const RenderBenchmarkOptions& options) {
+    startMemoryCount();
     RenderBenchmarkResult result;
     Window window;
     WindowOptions windowOptions;

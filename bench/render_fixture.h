@@ -29,7 +29,7 @@ struct RenderBenchmarkResult {
     /// Processor time of the whole process (all threads, the software renderer's too) per
     /// frame, milliseconds: less sensitive than wall time to other programs on the machine.
     double cpuMsPerFrame = 0;
-    /// Largest resident memory of the process so far, megabytes.
+    /// Largest resident memory of the process during the run, megabytes.
     double peakMemoryMB = 0;
     int drawCalls = 0;
     int triangles = 0;
