@@ -217,7 +217,9 @@ TEST_F(SkidmarksTest, AMarkRewritesOnlyTheQuadOfItsSegmentAndTheRingWraps) {
         ASSERT_EQ(changed.count, 4) << z;
         EXPECT_FALSE(mesh.needsFullUpload());
         EXPECT_EQ(mesh.needsCheck(), z <= 6) << "only a growing mesh changes its indices";
-        if (z <= 6) EXPECT_EQ(changed.first, 4 * (z - 1));
+        if (z <= 6) {
+            EXPECT_EQ(changed.first, 4 * (z - 1)) << "appended";
+        }
         const auto& newest = marks.skidmarks[static_cast<std::size_t>(z % 8)];
         const auto& before = marks.skidmarks[static_cast<std::size_t>((z - 1) % 8)];
         const auto at = mesh.vertices().begin() + changed.first;
