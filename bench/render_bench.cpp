@@ -31,6 +31,7 @@ void runFixture(benchmark::State& state, tj::RenderBenchmarkOptions options) {
     state.counters["cpu_ms"] = result.cpuMsPerFrame;
     state.counters["peak_MB"] = result.peakMemoryMB;
     state.counters["draw_calls"] = result.drawCalls;
+    state.counters["triangles"] = result.meanTriangles;
     std::printf("%s\n", tj::describe(result, options).c_str());
 }
 

@@ -199,6 +199,7 @@ RenderBenchmarkResult runRenderBenchmark(const RenderBenchmarkOptions& options) 
 
         std::vector<double> times;
         double processorAtStart = 0;
+        double triangles = 0;
         const int total = options.warmupFrames + options.frames;
         for (frame = 0; frame < total; ++frame) {
             // A slow sweep, so that nothing is drawn twice from the same place.
@@ -212,12 +213,15 @@ RenderBenchmarkResult runRenderBenchmark(const RenderBenchmarkOptions& options) 
             window.finish();
             auto end = std::chrono::steady_clock::now();
             window.pollEvents(nullptr);
-            if (frame >= options.warmupFrames)
-                times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+            if (frame < options.warmupFrames) continue;
+            times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+            triangles += render.stats().triangles;
         }
         result.frames = static_cast<int>(times.size());
-        if (result.frames > 0)
+        if (result.frames > 0) {
             result.cpuMsPerFrame = (processorMs() - processorAtStart) / result.frames;
+            result.meanTriangles = triangles / result.frames;
+        }
         if (!options.screenshotFile.empty() &&
             !render.saveScreenshot(options.screenshotFile, result.error))
             return result;
@@ -241,10 +245,10 @@ std::string describe(const RenderBenchmarkResult& r, const RenderBenchmarkOption
     std::snprintf(line, sizeof line,
                   "render benchmark: %d boxes%s, %d widgets, %dx%d, quality %d, %d frames: "
                   "median %.2f ms, p99 %.2f ms, mean %.2f ms, processor %.1f ms per frame, "
-                  "peak memory %.1f MB, %d draw calls, %d triangles",
+                  "peak memory %.1f MB, %d draw calls, %d triangles (%.0f a frame on average)",
                   o.boxes, o.water ? ", water" : "", o.widgets, o.width, o.height, o.qualityLevel,
                   r.frames, r.medianMs, r.p99Ms, r.meanMs, r.cpuMsPerFrame, r.peakMemoryMB,
-                  r.drawCalls, r.triangles);
+                  r.drawCalls, r.triangles, r.meanTriangles);
     return line;
 }
 

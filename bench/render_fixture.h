@@ -31,8 +31,11 @@ struct RenderBenchmarkResult {
     double cpuMsPerFrame = 0;
     /// Largest resident memory of the process during the run, megabytes.
     double peakMemoryMB = 0;
+    /// Of the last frame.
     int drawCalls = 0;
     int triangles = 0;
+    /// Triangles drawn per timed frame, on average.
+    double meanTriangles = 0;
 };
 
 /// Opens a window and draws a fixture of lit boxes on a ground plane (and water, when asked)
