@@ -29,6 +29,7 @@ void runFixture(benchmark::State& state, tj::RenderBenchmarkOptions options) {
     state.counters["median_ms"] = result.medianMs;
     state.counters["p99_ms"] = result.p99Ms;
     state.counters["cpu_ms"] = result.cpuMsPerFrame;
+    state.counters["main_thread_ms"] = result.mainThreadMsPerFrame;
     state.counters["peak_MB"] = result.peakMemoryMB;
     state.counters["draw_calls"] = result.drawCalls;
     state.counters["triangles"] = result.meanTriangles;

@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -60,6 +61,14 @@ double peakMemoryMB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// Processor time of the calling thread: the one that draws, where the software renderer also
+// shades the vertices.
+double threadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 double processorMs() {
@@ -198,7 +207,7 @@ RenderBenchmarkResult runRenderBenchmark(const RenderBenchmarkOptions& options) 
         int frame = 0;
 
         std::vector<double> times;
-        double processorAtStart = 0;
+        double processorAtStart = 0, threadAtStart = 0;
         double triangles = 0;
         const int total = options.warmupFrames + options.frames;
         for (frame = 0; frame < total; ++frame) {
@@ -206,7 +215,10 @@ RenderBenchmarkResult runRenderBenchmark(const RenderBenchmarkOptions& options) 
             float angle = static_cast<float>(frame) * 0.2f;
             cameraObject.transform().setPosition({std::sin(angle * 0.05f) * 30.0f, 14, -30});
             cameraObject.transform().setEulerAngles({18, angle * 0.3f - 20, 0});
-            if (frame == options.warmupFrames) processorAtStart = processorMs();
+            if (frame == options.warmupFrames) {
+                processorAtStart = processorMs();
+                threadAtStart = threadMs();
+            }
             animateWidgets(widgets, frame);
             auto start = std::chrono::steady_clock::now();
             engine.runFrame(1.0f / 60.0f);
@@ -220,6 +232,7 @@ RenderBenchmarkResult runRenderBenchmark(const RenderBenchmarkOptions& options) 
         result.frames = static_cast<int>(times.size());
         if (result.frames > 0) {
             result.cpuMsPerFrame = (processorMs() - processorAtStart) / result.frames;
+            result.mainThreadMsPerFrame = (threadMs() - threadAtStart) / result.frames;
             result.meanTriangles = triangles / result.frames;
         }
         if (!options.screenshotFile.empty() &&
@@ -244,11 +257,12 @@ std::string describe(const RenderBenchmarkResult& r, const RenderBenchmarkOption
     char line[400];
     std::snprintf(line, sizeof line,
                   "render benchmark: %d boxes%s, %d widgets, %dx%d, quality %d, %d frames: "
-                  "median %.2f ms, p99 %.2f ms, mean %.2f ms, processor %.1f ms per frame, "
+                  "median %.2f ms, p99 %.2f ms, mean %.2f ms, processor %.1f ms per frame "
+                  "(%.1f ms on the drawing thread), "
                   "peak memory %.1f MB, %d draw calls, %d triangles (%.0f a frame on average)",
                   o.boxes, o.water ? ", water" : "", o.widgets, o.width, o.height, o.qualityLevel,
-                  r.frames, r.medianMs, r.p99Ms, r.meanMs, r.cpuMsPerFrame, r.peakMemoryMB,
-                  r.drawCalls, r.triangles, r.meanTriangles);
+                  r.frames, r.medianMs, r.p99Ms, r.meanMs, r.cpuMsPerFrame, r.mainThreadMsPerFrame,
+                  r.peakMemoryMB, r.drawCalls, r.triangles, r.meanTriangles);
     return line;
 }
 

@@ -29,6 +29,9 @@ struct RenderBenchmarkResult {
     /// Processor time of the whole process (all threads, the software renderer's too) per
     /// frame, milliseconds: less sensitive than wall time to other programs on the machine.
     double cpuMsPerFrame = 0;
+    /// Processor time of the drawing thread alone per frame, milliseconds; the software
+    /// renderer shades the vertices there and the pixels on its other threads.
+    double mainThreadMsPerFrame = 0;
     /// Largest resident memory of the process during the run, megabytes.
     double peakMemoryMB = 0;
     /// Of the last frame.
