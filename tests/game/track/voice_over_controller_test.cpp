@@ -18,7 +18,7 @@
 #include "engine/platform/paths.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/random.h"
-#include "engine/serialize/prefab.h"
+#include "engine/serialize/scene_loader.h"
 #include "game/gameplay/kvx_game_controller.h"
 #include "game/state/game_keys.h"
 #include "tests/support/engine_test.h"
@@ -252,12 +252,13 @@ class VoiceContentTest : public tj::test::EngineTest {
 };
 
 TEST_F(VoiceContentTest, TheNarratorPrefabNamesAtLeastTwoSpokenLinesPerEventAndLanguage) {
+    // Placed the way the gameplay scene places it: one line.
+    const std::string scene = R"({"objects": [{"prefab": "prefabs/voice_over.json"}]})";
     std::string error;
-    auto prefab = eng::Prefab::load("prefabs/voice_over.json", error);
-    ASSERT_TRUE(prefab) << error;
-    eng::GameObject* root = prefab->instantiate();
+    ASSERT_TRUE(eng::SceneLoader::addToScene(engine.activeScene(), scene, "narrator", error))
+        << error;
+    eng::GameObject* root = eng::GameObject::find(SceneObjectNames::VoiceOverSfx);
     ASSERT_TRUE(root);
-    EXPECT_EQ(root->name(), SceneObjectNames::VoiceOverSfx);
     auto* narrator = root->getComponent<VoiceOverController>();
     ASSERT_TRUE(narrator && root->getComponent<eng::AudioSource>());
     for (const EventCase& e : kEvents)
