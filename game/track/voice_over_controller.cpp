@@ -111,20 +111,21 @@ const VoiceOverController::ClipList* VoiceOverController::listFor(const ClipList
 }
 
 void VoiceOverController::playOneOf(std::string_view event, const ClipList& clips) {
-    // Draw even when nothing can play, so a missing clip leaves the random sequence as it was.
+    // Drawn even when nothing can play, so a missing clip leaves the random sequence as it was.
     int index = eng::Random::range(0, static_cast<int>(clips.size()));
-    const std::string what = "VoiceOverController: the " + std::string(event) + " voice-over ";
-    if (clips.empty()) return reportOnce(&clips, what + "has no clips; the narrator stays silent");
+    if (clips.empty()) return reportOnce(&clips, event, "has no clips");
     const eng::AssetRef<eng::AudioClip>& clip = clips[static_cast<std::size_t>(index)];
-    if (!clip) return reportOnce(&clips, what + "misses a clip; the narrator stays silent");
-    if (!CheckPointSound)
-        return reportOnce(this, "VoiceOverController: no audio source to speak on");
+    if (!clip) return reportOnce(&clips, event, "misses a clip");
+    if (!CheckPointSound) return reportOnce(this, event, "has no audio source to play on");
     CheckPointSound->playOneShot(clip, 1);
     duckMusic();
 }
 
-void VoiceOverController::reportOnce(const void* what, std::string_view problem) {
-    if (reported_.insert(what).second) eng::Log::warning(problem);
+void VoiceOverController::reportOnce(const void* what, std::string_view event,
+                                     std::string_view problem) {
+    if (!reported_.insert(what).second) return;
+    eng::Log::warning("VoiceOverController: the " + std::string(event) + " voice-over " +
+                      std::string(problem) + "; the narrator stays silent");
 }
 
 void VoiceOverController::duckMusic() {

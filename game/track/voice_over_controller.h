@@ -79,8 +79,8 @@ class VoiceOverController : public eng::Component, public VoiceOverLink {
     /// The list of the chosen voice language; nullptr when the narrator stays silent.
     const ClipList* listFor(const ClipList& english, const ClipList& punjabi) const;
     void playOneOf(std::string_view event, const ClipList& clips);
-    /// Logs the first time only for each list (or for the missing source).
-    void reportOnce(const void* what, std::string_view problem);
+    /// Logs a problem the first time only for each list (or for the missing source).
+    void reportOnce(const void* what, std::string_view event, std::string_view problem);
     void duckMusic();
     void restoreMusic();
 
