@@ -118,6 +118,7 @@ void VoiceOverController::playOneOf(std::string_view event, const ClipList& clip
     if (!clip) return reportOnce(&clips, event, "misses a clip");
     if (!CheckPointSound) return reportOnce(this, event, "has no audio source to play on");
     CheckPointSound->playOneShot(clip, 1);
+    eng::Log::info("VoiceOverController: " + std::string(event) + " voice-over " + clip.path());
     duckMusic();
 }
 
