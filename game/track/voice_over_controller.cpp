@@ -28,3 +28,13 @@ void VoiceOverController::NextLevelVoiceOver() {
     ++nextLevelCalls_;
     eng::Log::info("VoiceOverController: next-level voice-over");
 }
+
+void VoiceOverController::StuntLevelVoiceOver() {
+    ++stuntCalls_;
+    eng::Log::info("VoiceOverController: stunt voice-over");
+}
+
+void VoiceOverController::WinLevelVoiceOver() {
+    ++winCalls_;
+    eng::Log::info("VoiceOverController: win voice-over");
+}

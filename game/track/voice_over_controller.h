@@ -23,8 +23,18 @@ class VoiceOverController : public eng::Component, public VoiceOverLink {
     void NextLevelVoiceOver() override;
     /// Next-level voice-overs asked for since creation.
     int nextLevelCalls() const { return nextLevelCalls_; }
+    /// The bike entered a stunt volume.
+    void StuntLevelVoiceOver();
+    /// Stunt voice-overs asked for since creation.
+    int stuntCalls() const { return stuntCalls_; }
+    /// The bike reached the finish.
+    void WinLevelVoiceOver();
+    /// Win voice-overs asked for since creation.
+    int winCalls() const { return winCalls_; }
 
   private:
     int checkPointCalls_ = 0;
     int nextLevelCalls_ = 0;
+    int stuntCalls_ = 0;
+    int winCalls_ = 0;
 };
