@@ -12,6 +12,10 @@ void HeliFansRotation::reflect(eng::FieldVisitor& v) {
     TJ_FIELD(v, x);
     TJ_FIELD(v, y);
     TJ_FIELD(v, z);
+    // The finish camera's rig starts switched off in the scene and is switched on at the finish.
+    bool on = enabled();
+    eng::field(v, "enabled", on);
+    setEnabled(on);
 }
 
 void HeliFansRotation::fixedUpdate() {

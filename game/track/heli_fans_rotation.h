@@ -13,6 +13,7 @@ class HeliFansRotation : public eng::Component {
     bool x = false;
     bool y = false;
     bool z = false;
+    // Scene files may also set "enabled": false.
 
     void reflect(eng::FieldVisitor& v) override;
     void fixedUpdate() override;
