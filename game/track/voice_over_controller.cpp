@@ -78,9 +78,15 @@ void VoiceOverController::CheckPointVoiceOver() {
     speak("checkpoint", AllCheckPointSoundEnglish, AllCheckPointSoundPunjabi);
 }
 
-void VoiceOverController::StuntLevelVoiceOver() { speak("stunt", StuntEnglish, StuntPunjabi); }
+void VoiceOverController::StuntLevelVoiceOver() {
+    ++stuntCalls_;
+    speak("stunt", StuntEnglish, StuntPunjabi);
+}
 
-void VoiceOverController::WinLevelVoiceOver() { speak("win", WinEnglish, WinPunjabi); }
+void VoiceOverController::WinLevelVoiceOver() {
+    ++winCalls_;
+    speak("win", WinEnglish, WinPunjabi);
+}
 
 void VoiceOverController::RespawnVoiceOver() { speak("respawn", RespawnEnglish, RespawnPunjabi); }
 
@@ -146,3 +152,4 @@ void VoiceOverController::restoreMusic() {
         if (source) source->setVolume(volume);
     duckedMusic_.clear();
 }
+

@@ -73,6 +73,10 @@ class VoiceOverController : public eng::Component, public VoiceOverLink {
     int nextLevelCalls() const { return nextLevelCalls_; }
     /// True while the music is turned down for a line.
     bool musicDucked() const { return !duckedMusic_.empty(); }
+    /// Stunt voice-overs asked for since creation.
+    int stuntCalls() const { return stuntCalls_; }
+    /// Win voice-overs asked for since creation.
+    int winCalls() const { return winCalls_; }
 
   private:
     void speak(std::string_view event, const ClipList& english, const ClipList& punjabi);
@@ -88,4 +92,6 @@ class VoiceOverController : public eng::Component, public VoiceOverLink {
     int nextLevelCalls_ = 0;
     std::vector<std::pair<eng::Ref<eng::AudioSource>, float>> duckedMusic_;
     std::set<const void*> reported_;
+    int stuntCalls_ = 0;
+    int winCalls_ = 0;
 };
