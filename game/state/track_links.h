@@ -12,6 +12,9 @@ class VoiceOverLink {
     virtual void CheckPointVoiceOver() = 0;
     /// The player moves on to the next level.
     virtual void NextLevelVoiceOver() = 0;
+    /// The level intro has handed the bike to the player. A narrator without a level-start
+    /// clip says nothing.
+    virtual void StartLevelVoiceOver() {}
 
     /// The scene's narrator, or nullptr when there is none.
     static VoiceOverLink* current() { return current_; }

@@ -64,7 +64,7 @@ class VoiceOverController : public eng::Component, public VoiceOverLink {
     /// The respawns ran out and the level is lost in the water.
     void FailVoiceOver();
     /// An intro handed control to the rider. Speaks in both languages.
-    void StartLevelVoiceOver();
+    void StartLevelVoiceOver() override;
     /// The player moves on to the next level.
     void NextLevelVoiceOver() override;
 

@@ -74,9 +74,10 @@ TEST_F(TrackPiecesSceneTest, EveryPieceLoadsWithItsSceneValuesAndPlays) {
 
     eng::Collider& rider = on<eng::SphereCollider>("Rider");
     auto& reactions = on<LevelControlScript>("Rider");
+    const int stepsBefore = GameTutorial::count;
     on<TutorialColliderScript>("Rider").onTriggerEnter(box("Cube1"));
     EXPECT_FALSE(find("Cube1")->activeSelf());
-    EXPECT_EQ(on<GameTutorial>("Tutorial").stepsOpened(), 1);
+    EXPECT_EQ(GameTutorial::count, stepsBefore + 1) << "the tutorial opened its next step";
     flight.onTriggerEnter(rider);
     EXPECT_EQ(eng::Time::timeScale(), 0.5f);
     flight.onTriggerExit(rider);

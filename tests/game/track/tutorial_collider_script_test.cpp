@@ -16,13 +16,14 @@ TEST_F(TutorialColliderScriptTest, EachInstructionCubeGoesAndOpensTheNextStep) {
     eng::Collider& first = collider("InstructionCube");
     eng::Collider& second = collider("InstructionCube");
     eng::Collider& bush = collider("Untagged");
+    const int before = GameTutorial::count;
     cubes.onTriggerEnter(first);
     cubes.onTriggerEnter(bush);
     EXPECT_FALSE(first.gameObject().activeSelf());
     EXPECT_TRUE(bush.gameObject().activeSelf());
-    EXPECT_EQ(tutorial.stepsOpened(), 1);
+    EXPECT_EQ(GameTutorial::count, before + 1);
     cubes.onTriggerEnter(second);
-    EXPECT_EQ(tutorial.stepsOpened(), 2);
+    EXPECT_EQ(GameTutorial::count, before + 2);
 }
 
 TEST_F(TutorialColliderScriptTest, ACubeWithNoTutorialSetIsLoggedAndStillGoes) {
