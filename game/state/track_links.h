@@ -12,6 +12,10 @@ class VoiceOverLink {
     virtual void CheckPointVoiceOver() = 0;
     /// The player moves on to the next level.
     virtual void NextLevelVoiceOver() = 0;
+    /// The bike was put back at its checkpoint after a fall into the water.
+    virtual void RespawnVoiceOver() = 0;
+    /// The level was lost in the water.
+    virtual void FailVoiceOver() = 0;
 
     /// The scene's narrator, or nullptr when there is none.
     static VoiceOverLink* current() { return current_; }

@@ -28,3 +28,13 @@ void VoiceOverController::NextLevelVoiceOver() {
     ++nextLevelCalls_;
     eng::Log::info("VoiceOverController: next-level voice-over");
 }
+
+void VoiceOverController::RespawnVoiceOver() {
+    ++respawnCalls_;
+    eng::Log::info("VoiceOverController: respawn voice-over");
+}
+
+void VoiceOverController::FailVoiceOver() {
+    ++failCalls_;
+    eng::Log::info("VoiceOverController: failure voice-over");
+}

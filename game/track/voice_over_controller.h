@@ -24,7 +24,18 @@ class VoiceOverController : public eng::Component, public VoiceOverLink {
     /// Next-level voice-overs asked for since creation.
     int nextLevelCalls() const { return nextLevelCalls_; }
 
+    /// The bike was put back at its checkpoint.
+    void RespawnVoiceOver() override;
+    /// Respawn voice-overs asked for since creation.
+    int respawnCalls() const { return respawnCalls_; }
+    /// The level was lost in the water.
+    void FailVoiceOver() override;
+    /// Failure voice-overs asked for since creation.
+    int failCalls() const { return failCalls_; }
+
   private:
+    int respawnCalls_ = 0;
+    int failCalls_ = 0;
     int checkPointCalls_ = 0;
     int nextLevelCalls_ = 0;
 };
