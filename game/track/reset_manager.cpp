@@ -66,17 +66,32 @@ void ResetManager::ResetFunction() {
     eng::Time::setTimeScale(1);
 }
 
+eng::GameObject* ResetManager::player() {
+    // The gameplay controller may switch the chosen bike on after this manager woke.
+    if (!Player) Player = eng::GameObject::find(SceneObjectNames::Player);
+    return Player.get();
+}
+
+eng::GameObject* ResetManager::checkpointOf(eng::GameObject& bike) {
+    auto* control = bike.getComponent<BikeControl>();
+    if (control && control->ResetPosition) return control->ResetPosition.get();
+    // The bike takes the level's start point as its checkpoint 2 s after it wakes.
+    return eng::GameObject::find(SceneObjectNames::FirstPosition);
+}
+
 void ResetManager::respawnAtCheckpoint() {
-    if (!Player) {
-        eng::Log::warning("ResetManager: no Player to respawn");
+    eng::GameObject* bike = player();
+    if (!bike) {
+        eng::Log::warning("ResetManager: there is no Player to respawn");
         return;
     }
-    auto* body = Player->getComponent<eng::Rigidbody>();
+    auto* body = bike->getComponent<eng::Rigidbody>();
     if (body) body->setIsKinematic(true);
-    auto* bike = Player->getComponent<BikeControl>();
-    eng::GameObject* checkpoint = bike ? bike->ResetPosition.get() : nullptr;
+    eng::GameObject* checkpoint = checkpointOf(*bike);
     if (!checkpoint) {
-        eng::Log::warning("ResetManager: the bike has no checkpoint yet; respawned where it is");
+        eng::Log::warning("ResetManager: the bike has no checkpoint and the level no " +
+                          std::string(SceneObjectNames::FirstPosition) +
+                          "; the bike stays where it fell");
         return;
     }
     const eng::Transform& at = checkpoint->transform();
@@ -84,12 +99,13 @@ void ResetManager::respawnAtCheckpoint() {
         body->setPosition(at.position());
         body->setRotation(at.rotation());
     } else {
-        Player->transform().setPositionAndRotation(at.position(), at.rotation());
+        bike->transform().setPositionAndRotation(at.position(), at.rotation());
     }
 }
 
 void ResetManager::UnKinematic() {
-    if (auto* body = Player ? Player->getComponent<eng::Rigidbody>() : nullptr)
+    eng::GameObject* bike = player();
+    if (auto* body = bike ? bike->getComponent<eng::Rigidbody>() : nullptr)
         body->setIsKinematic(false);
 }
 
@@ -145,5 +161,7 @@ void ResetManager::OnNoClick() {
 }
 
 void ResetManager::ResetPlayer() {
-    if (auto* bike = Player ? Player->getComponent<BikeControl>() : nullptr) bike->AutoResetBike();
+    eng::GameObject* bike = player();
+    if (auto* control = bike ? bike->getComponent<BikeControl>() : nullptr)
+        control->AutoResetBike();
 }

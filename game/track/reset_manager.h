@@ -54,6 +54,10 @@ class ResetManager : public eng::Component, public CheckpointNoticeLink {
 
   private:
     void showCounter();
+    /// The bike, looked up again while it has not been found.
+    eng::GameObject* player();
+    /// The bike's checkpoint, or the level's start point before it has one.
+    static eng::GameObject* checkpointOf(eng::GameObject& bike);
     void respawnAtCheckpoint();
     /// The final failure of the scene's "Water" object.
     void failInTheWater();

@@ -108,6 +108,28 @@ TEST_F(ResetManagerTest, ARespawnAlwaysLeavesTimeGoingAndCountsDownToZeroOnly) {
     }
 }
 
+TEST_F(ResetManagerTest, ABikeFoundLateOrWithoutACheckpointStillRespawns) {
+    struct Case {
+        const char* name;
+        bool forgetPlayer;
+        bool forgetCheckpoint;
+        const char* respawnPoint;
+    };
+    for (const Case& c :
+         {Case{"a bike switched on after the manager woke", true, false, "CheckPoint1"},
+          Case{"before the first checkpoint", false, true, "FirstPosition"}}) {
+        SCOPED_TRACE(c.name);
+        place({30, 2.8f, 0});
+        bike->ResetPosition = checkpoint;
+        if (c.forgetPlayer) resets->Player = nullptr;
+        if (c.forgetCheckpoint) bike->ResetPosition = nullptr;
+        resets->ResetFunction();
+        const eng::Vector3 at = eng::GameObject::find(c.respawnPoint)->transform().position();
+        EXPECT_LT((bikeTransform().position() - at).magnitude(), 0.01f);
+        run(0.5f);
+    }
+}
+
 TEST_F(ResetManagerTest, YesOnTheRevivePanelRespawnsExactlyOnceWhenNoRespawnIsLeft) {
     ResetManager::ResetInt = 0;
     eng::Time::setTimeScale(0);
