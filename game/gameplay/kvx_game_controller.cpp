@@ -10,10 +10,10 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/operation_registry.h"
-#include "engine/kits/vehicle_reset.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
+#include "engine/kits/vehicle_reset.h"
 #include "engine/platform/device.h"
 #include "engine/platform/log.h"
 #include "engine/platform/preferences.h"
@@ -507,7 +507,11 @@ eng::Sequence KVX_GameController::OnLevelStatus() {
     GameManager::Instance().PauseTimer();
     setActive(SFX_Elements.CountDown, false);
     if (GameManager::Instance().GameStatus == GameStatuses::Loose) {
-        co_await eng::WaitForSeconds(GameLooseDelay);
+        // A fall into the water has already stopped time; the failure panel must still come.
+        if (eng::Time::timeScale() == 0)
+            co_await eng::WaitForSecondsRealtime(GameLooseDelay);
+        else
+            co_await eng::WaitForSeconds(GameLooseDelay);
         showFailure();
     } else {
         UpdateLevel();

@@ -15,6 +15,10 @@ class VoiceOverLink {
     /// The level intro has handed the bike to the player. A narrator without a level-start
     /// clip says nothing.
     virtual void StartLevelVoiceOver() {}
+    /// The bike was put back at its checkpoint after a fall into the water.
+    virtual void RespawnVoiceOver() = 0;
+    /// The level was lost in the water.
+    virtual void FailVoiceOver() = 0;
 
     /// The scene's narrator, or nullptr when there is none.
     static VoiceOverLink* current() { return current_; }

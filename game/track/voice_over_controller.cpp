@@ -88,9 +88,15 @@ void VoiceOverController::WinLevelVoiceOver() {
     speak("win", WinEnglish, WinPunjabi);
 }
 
-void VoiceOverController::RespawnVoiceOver() { speak("respawn", RespawnEnglish, RespawnPunjabi); }
+void VoiceOverController::RespawnVoiceOver() {
+    ++respawnCalls_;
+    speak("respawn", RespawnEnglish, RespawnPunjabi);
+}
 
-void VoiceOverController::FailVoiceOver() { speak("fail", FailEnglish, FailPunjabi); }
+void VoiceOverController::FailVoiceOver() {
+    ++failCalls_;
+    speak("fail", FailEnglish, FailPunjabi);
+}
 
 void VoiceOverController::StartLevelVoiceOver() { speak("start", StartEnglish, StartPunjabi); }
 

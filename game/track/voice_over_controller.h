@@ -59,10 +59,6 @@ class VoiceOverController : public eng::Component, public VoiceOverLink {
     void StuntLevelVoiceOver();
     /// The bike reached the finish.
     void WinLevelVoiceOver();
-    /// The bike was put back at its checkpoint.
-    void RespawnVoiceOver();
-    /// The respawns ran out and the level is lost in the water.
-    void FailVoiceOver();
     /// An intro handed control to the rider. Speaks in both languages.
     void StartLevelVoiceOver() override;
     /// The player moves on to the next level.
@@ -78,6 +74,15 @@ class VoiceOverController : public eng::Component, public VoiceOverLink {
     /// Win voice-overs asked for since creation.
     int winCalls() const { return winCalls_; }
 
+    /// The bike was put back at its checkpoint.
+    void RespawnVoiceOver() override;
+    /// Respawn voice-overs asked for since creation.
+    int respawnCalls() const { return respawnCalls_; }
+    /// The level was lost in the water.
+    void FailVoiceOver() override;
+    /// Failure voice-overs asked for since creation.
+    int failCalls() const { return failCalls_; }
+
   private:
     void speak(std::string_view event, const ClipList& english, const ClipList& punjabi);
     /// The list of the chosen voice language; nullptr when the narrator stays silent.
@@ -88,6 +93,8 @@ class VoiceOverController : public eng::Component, public VoiceOverLink {
     void duckMusic();
     void restoreMusic();
 
+    int respawnCalls_ = 0;
+    int failCalls_ = 0;
     int checkPointCalls_ = 0;
     int nextLevelCalls_ = 0;
     std::vector<std::pair<eng::Ref<eng::AudioSource>, float>> duckedMusic_;

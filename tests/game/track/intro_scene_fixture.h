@@ -14,6 +14,8 @@ class RecordingNarrator : public VoiceOverLink {
     void CheckPointVoiceOver() override {}
     void NextLevelVoiceOver() override {}
     void StartLevelVoiceOver() override { ++levelStarts; }
+    void RespawnVoiceOver() override {}
+    void FailVoiceOver() override {}
     int levelStarts = 0;
 };
 
