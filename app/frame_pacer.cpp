@@ -30,6 +30,15 @@ FramePacer::Clock::time_point FramePacer::due(std::int64_t frame) const {
     return origin_ + std::chrono::nanoseconds(frame * 1'000'000'000 / framesPerSecond_);
 }
 
+void FramePacer::setRate(int framesPerSecond) {
+    framesPerSecond = std::max(framesPerSecond, 1);
+    if (framesPerSecond == framesPerSecond_) return;
+    // Count again from the frame that just ended, at the new rate.
+    if (frame_ >= 0) origin_ = due(frame_);
+    framesPerSecond_ = framesPerSecond;
+    frame_ = frame_ >= 0 ? 0 : -1;
+}
+
 void FramePacer::frameDone() {
     if (displayPaces_) return;
     Clock::time_point now = time_.now();

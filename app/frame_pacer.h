@@ -28,6 +28,9 @@ class FramePacer {
 
     /// Call once at the end of every frame.
     void frameDone();
+    /// Keeps to another rate from the next frame on (the paused game draws fewer frames).
+    void setRate(int framesPerSecond);
+    int rate() const { return static_cast<int>(framesPerSecond_); }
     /// True when the pacer sleeps between frames (the display does not pace them).
     bool paces() const { return !displayPaces_; }
 

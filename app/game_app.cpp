@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -28,6 +29,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "engine/serialize/scene_loader.h"
+#include "engine/time/time.h"
 #include "engine/ui/ui_system.h"
 #include "game/state/game_keys.h"
 #include "game/state/game_manager.h"
@@ -50,6 +52,8 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 // Taken while the program's statics are set up, before main: as near to the launch as the
 // game itself can see (the dynamic loader's work before it takes a few milliseconds).
 const std::chrono::steady_clock::time_point kLaunch = std::chrono::steady_clock::now();
+// Frames per second while the game is paused (time scale 0) and the display does not pace.
+constexpr int kPausedFramesPerSecond = 15;
 
 }  // namespace
 
@@ -150,6 +154,11 @@ int GameApp::runWindowed(eng::Engine& engine, eng::Window& window) {
         last = now;
         engine.runFrame(frameSeconds);  // draws and swaps
         if (!firstFrameSeconds_) firstFrameSeconds_ = secondsSince(kLaunch);
+        // A paused game shows a still picture and its panel: a few frames a second keep the
+        // panel answering without drawing the same picture sixty times over.
+        pacer.setRate(eng::Time::timeScale() == 0
+                          ? std::min(kPausedFramesPerSecond, options_.maxFps)
+                          : options_.maxFps);
         pacer.frameDone();
     }
     logEarlyStop(&window);

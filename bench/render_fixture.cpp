@@ -1,6 +1,8 @@
 #include "bench/render_fixture.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +22,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/ui_painter.h"
+#include "engine/render/water.h"
 #include "engine/render/window.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -33,10 +36,39 @@ using namespace eng;
 
 namespace {
 
+// Memory is counted from here for one run: the allocator hands back what earlier runs freed
+// (it keeps it for reuse otherwise, and a later run then peaks higher without using more), and
+// the kernel's peak is reset to the memory in use now.
+void startMemoryCount() {
+    malloc_trim(0);
+    if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+}
+
+// Largest resident memory since startMemoryCount (of the whole process where the kernel cannot
+// reset its peak).
 double peakMemoryMB() {
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[128];
+        long kilobytes = -1;
+        while (kilobytes < 0 && std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) != 1) kilobytes = -1;
+        std::fclose(status);
+        if (kilobytes >= 0) return static_cast<double>(kilobytes) / 1024.0;
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// Processor time of the calling thread: the one that draws, where the software renderer also
+// shades the vertices.
+double threadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 double processorMs() {
@@ -46,7 +78,7 @@ double processorMs() {
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-void buildScene(int boxes) {
+void buildScene(int boxes, bool water) {
     GameObject& sun = GameObject::create("Sun");
     sun.transform().setEulerAngles({40, 120, 0});  // shadows fall towards the camera
     Light& light = sun.addComponent<Light>();
@@ -65,6 +97,12 @@ void buildScene(int boxes) {
     MeshRenderer& groundRenderer = ground.addComponent<MeshRenderer>();
     groundRenderer.material.color = {0.45f, 0.55f, 0.35f, 1};
     groundRenderer.castShadows = false;  // it has nothing below it to shade
+
+    if (water) {
+        GameObject& sea = GameObject::create("Water");
+        sea.transform().setPosition({0, -1.5f, 110});
+        sea.addComponent<Water>().size = {600, 700};
+    }
 
     const int columns = static_cast<int>(std::ceil(std::sqrt(boxes * 1.25)));
     for (int i = 0; i < boxes; ++i) {
@@ -138,6 +176,7 @@ double percentile(std::vector<double> values, double share) {
 }  // namespace
 
 RenderBenchmarkResult runRenderBenchmark(const RenderBenchmarkOptions& options) {
+    startMemoryCount();
     RenderBenchmarkResult result;
     Window window;
     WindowOptions windowOptions;
@@ -158,7 +197,7 @@ RenderBenchmarkResult runRenderBenchmark(const RenderBenchmarkOptions& options) 
         auto renderer = GlRenderer::create(window, result.error);
         if (!renderer) return result;
         render.setBackend(std::move(renderer));
-        buildScene(options.boxes);
+        buildScene(options.boxes, options.water);
         GameObject& cameraObject = GameObject::create("Main Camera");
         cameraObject.setTag("MainCamera");
         cameraObject.addComponent<Camera>().farClipPlane = 400;
@@ -168,26 +207,34 @@ RenderBenchmarkResult runRenderBenchmark(const RenderBenchmarkOptions& options) 
         int frame = 0;
 
         std::vector<double> times;
-        double processorAtStart = 0;
+        double processorAtStart = 0, threadAtStart = 0;
+        double triangles = 0;
         const int total = options.warmupFrames + options.frames;
         for (frame = 0; frame < total; ++frame) {
             // A slow sweep, so that nothing is drawn twice from the same place.
             float angle = static_cast<float>(frame) * 0.2f;
             cameraObject.transform().setPosition({std::sin(angle * 0.05f) * 30.0f, 14, -30});
             cameraObject.transform().setEulerAngles({18, angle * 0.3f - 20, 0});
-            if (frame == options.warmupFrames) processorAtStart = processorMs();
+            if (frame == options.warmupFrames) {
+                processorAtStart = processorMs();
+                threadAtStart = threadMs();
+            }
             animateWidgets(widgets, frame);
             auto start = std::chrono::steady_clock::now();
             engine.runFrame(1.0f / 60.0f);
             window.finish();
             auto end = std::chrono::steady_clock::now();
             window.pollEvents(nullptr);
-            if (frame >= options.warmupFrames)
-                times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+            if (frame < options.warmupFrames) continue;
+            times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+            triangles += render.stats().triangles;
         }
         result.frames = static_cast<int>(times.size());
-        if (result.frames > 0)
+        if (result.frames > 0) {
             result.cpuMsPerFrame = (processorMs() - processorAtStart) / result.frames;
+            result.mainThreadMsPerFrame = (threadMs() - threadAtStart) / result.frames;
+            result.meanTriangles = triangles / result.frames;
+        }
         if (!options.screenshotFile.empty() &&
             !render.saveScreenshot(options.screenshotFile, result.error))
             return result;
@@ -198,7 +245,8 @@ RenderBenchmarkResult runRenderBenchmark(const RenderBenchmarkOptions& options) 
         result.meanMs = times.empty() ? 0 : sum / static_cast<double>(times.size());
         result.drawCalls = render.stats().drawCalls;
         result.triangles = render.stats().triangles;
-        result.ok = render.stats().errors == 0;
+        // Asked once here rather than every frame: the driver keeps the first error it saw.
+        result.ok = render.checkErrors() == 0;
         if (!result.ok) result.error = "OpenGL reported errors while drawing";
     }
     result.peakMemoryMB = peakMemoryMB();
@@ -208,11 +256,13 @@ RenderBenchmarkResult runRenderBenchmark(const RenderBenchmarkOptions& options) 
 std::string describe(const RenderBenchmarkResult& r, const RenderBenchmarkOptions& o) {
     char line[400];
     std::snprintf(line, sizeof line,
-                  "render benchmark: %d boxes, %d widgets, %dx%d, quality %d, %d frames: "
-                  "median %.2f ms, p99 %.2f ms, mean %.2f ms, processor %.1f ms per frame, "
-                  "peak memory %.1f MB, %d draw calls, %d triangles",
-                  o.boxes, o.widgets, o.width, o.height, o.qualityLevel, r.frames, r.medianMs,
-                  r.p99Ms, r.meanMs, r.cpuMsPerFrame, r.peakMemoryMB, r.drawCalls, r.triangles);
+                  "render benchmark: %d boxes%s, %d widgets, %dx%d, quality %d, %d frames: "
+                  "median %.2f ms, p99 %.2f ms, mean %.2f ms, processor %.1f ms per frame "
+                  "(%.1f ms on the drawing thread), "
+                  "peak memory %.1f MB, %d draw calls, %d triangles (%.0f a frame on average)",
+                  o.boxes, o.water ? ", water" : "", o.widgets, o.width, o.height, o.qualityLevel,
+                  r.frames, r.medianMs, r.p99Ms, r.meanMs, r.cpuMsPerFrame, r.mainThreadMsPerFrame,
+                  r.peakMemoryMB, r.drawCalls, r.triangles, r.meanTriangles);
     return line;
 }
 

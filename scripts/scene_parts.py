@@ -101,8 +101,8 @@ def respawn_manager():
 
 
 def narrator():
-    return {"name": "VoiceOver-SFX", "components": [{"type": "AudioSource", "playOnAwake": False},
-                                                    {"type": "VoiceOverController"}]}
+    """The voice-over object with its clips."""
+    return {"prefab": "prefabs/voice_over.json"}
 
 
 def skidmarks():

@@ -121,8 +121,10 @@ bool replaceFile(const std::filesystem::path& path, std::string_view text, std::
     std::filesystem::create_directories(folder, ec);
     if (ec) return fail(error, "cannot create folder " + folder.string() + ": " + ec.message());
 
-    std::string tempName =
-        (folder / ("." + path.filename().string() + std::string(kTempMark) + "XXXXXX")).string();
+    // Built up with append: GCC 12 at -O3 misreads a chain of string additions here (-Wrestrict).
+    std::string leaf = ".";
+    leaf.append(path.filename().string()).append(kTempMark).append("XXXXXX");
+    std::string tempName = (folder / leaf).string();
     int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
     if (fd < 0) return fail(error, describe("cannot create a temporary file in", folder));
 

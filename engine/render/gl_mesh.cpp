@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/render/mesh.h"
 
 namespace eng {
@@ -14,6 +17,30 @@ void fill(GLuint buffer, const std::vector<T>& data) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(),
                  GL_STATIC_DRAW);
 }
+
+// Makes room for capacity values in the bound buffer (its old contents are lost).
+template <class T>
+void reserve(GLenum target, int capacity) {
+    glBufferData(target, static_cast<GLsizeiptr>(capacity * sizeof(T)), nullptr, GL_DYNAMIC_DRAW);
+}
+
+template <class T>
+void write(GLenum target, const std::vector<T>& data, int first, int count) {
+    glBufferSubData(target, static_cast<GLintptr>(first * sizeof(T)),
+                    static_cast<GLsizeiptr>(count * sizeof(T)), data.data() + first);
+}
+
+// Copies values [first, first + count) into buffer, first making room for capacity values when
+// capacity is above zero.
+template <class T>
+void writeRange(GLuint buffer, const std::vector<T>& data, int first, int count, int capacity) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (capacity > 0) reserve<T>(GL_ARRAY_BUFFER, capacity);
+    write(GL_ARRAY_BUFFER, data, first, count);
+}
+
+// Room for needed values: at least twice the old room, so that a growing mesh seldom moves.
+int grownCapacity(int capacity, int needed) { return std::max(needed, capacity * 2); }
 
 void attribute(GLuint location, GLuint buffer, int components, bool present) {
     if (!present) {
@@ -65,7 +92,52 @@ void GlMesh::upload(const Mesh& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(int)),
                  indices.data(), GL_STATIC_DRAW);
     indexCount_ = static_cast<int>(indices.size());
+    vertexCapacity_ = mesh.vertexCount();
+    indexCapacity_ = indexCount_;
     glBindVertexArray(0);
+}
+
+int GlMesh::update(const Mesh& mesh) {
+    const int count = mesh.vertexCount();
+    if (hasNormals_ != !mesh.normals().empty() || hasColors_ != !mesh.colors().empty() ||
+        hasUv_ != !mesh.uv().empty()) {
+        upload(mesh);
+        return count;
+    }
+    int copied = 0;
+    if (count > vertexCapacity_) {
+        // Growing moves the buffers, so all of them is copied.
+        vertexCapacity_ = grownCapacity(vertexCapacity_, count);
+        copied = count;
+        writeVertices(mesh, 0, count, vertexCapacity_);
+    } else {
+        for (const Mesh::VertexRange& run : mesh.changedVertices()) {
+            const int n = std::min(run.end(), count) - run.first;
+            if (n <= 0) continue;
+            writeVertices(mesh, run.first, n, 0);
+            copied += n;
+        }
+    }
+    if (mesh.shapeChanged()) {
+        const std::vector<int>& indices = mesh.triangles();
+        indexCount_ = static_cast<int>(indices.size());
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[4]);
+        if (indexCount_ > indexCapacity_) {
+            indexCapacity_ = grownCapacity(indexCapacity_, indexCount_);
+            reserve<int>(GL_ELEMENT_ARRAY_BUFFER, indexCapacity_);
+        }
+        write(GL_ELEMENT_ARRAY_BUFFER, indices, 0, indexCount_);
+        glBindVertexArray(0);
+    }
+    return copied;
+}
+
+void GlMesh::writeVertices(const Mesh& mesh, int first, int count, int capacity) {
+    writeRange(buffers_[0], mesh.vertices(), first, count, capacity);
+    if (hasNormals_) writeRange(buffers_[1], mesh.normals(), first, count, capacity);
+    if (hasColors_) writeRange(buffers_[2], mesh.colors(), first, count, capacity);
+    if (hasUv_) writeRange(buffers_[3], mesh.uv(), first, count, capacity);
 }
 
 void GlMesh::bind(int firstInstance) const {

@@ -25,6 +25,10 @@ class GlMesh : public GpuResource {
     bool madeBy(const void* backend) const override { return glContextIsLive(context_, backend); }
     /// Copies the mesh's arrays (a mesh without problems).
     void upload(const Mesh& mesh);
+    /// Copies what changed in place since the last upload: the changed vertices and, when the
+    /// shape changed, the indices. Buffers grow (doubling) when the mesh outgrows them.
+    /// Returns the number of vertices copied.
+    int update(const Mesh& mesh);
     /// Binds the vertex array, points the instance attributes at instance firstInstance of
     /// the instance buffer, and sets the constant values of the attributes the mesh lacks.
     void bind(int firstInstance) const;
@@ -34,8 +38,15 @@ class GlMesh : public GpuResource {
     GlContextWatch context_;
     unsigned instanceBuffer_;
     unsigned vao_ = 0;
+    /// Copies vertices [first, first + count) of each array, first making room for capacity
+    /// vertices when capacity is above zero.
+    void writeVertices(const Mesh& mesh, int first, int count, int capacity);
+
     unsigned buffers_[5] = {0, 0, 0, 0, 0};  // positions, normals, colours, uv, indices
     int indexCount_ = 0;
+    // Room in the buffers, in vertices and indices.
+    int vertexCapacity_ = 0;
+    int indexCapacity_ = 0;
     bool hasNormals_ = false;
     bool hasColors_ = false;
     bool hasUv_ = false;

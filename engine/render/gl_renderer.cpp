@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numbers>
 
@@ -39,6 +40,13 @@ float maxScale(const Matrix4x4& m) {
         return Vector3(m.m[c * 4], m.m[c * 4 + 1], m.m[c * 4 + 2]).magnitude();
     };
     return std::max({column(0), column(1), column(2)});
+}
+
+// Distance from the eye for sorting; a broken position (not a number) sorts as at the eye, so
+// that the sort's order stays consistent.
+float sortDistance(Vector3 centre, Vector3 eye) {
+    float d = Vector3::Distance(centre, eye);
+    return std::isnan(d) ? 0.0f : d;
 }
 
 void setBlend(RenderMode mode) {
@@ -176,7 +184,6 @@ void GlRenderer::drawScene(const FrameData& frame, RenderStats& stats) {
     resolveScene();
     if (quality.postAntiAliasing && !frame.cameras.empty()) smoothEdges();
     hasFrame_ = true;
-    countErrors(stats);
 }
 
 void GlRenderer::resolveScene() {
@@ -195,9 +202,9 @@ void GlRenderer::copyFrameIntoScene() {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     blurShader_.use();
-    blurShader_.set("uSource", 0);
-    blurShader_.set("uTexel", 0.0f, 0.0f);
-    blurShader_.set("uOffset", 0.0f);
+    blurShader_.set(GlUniform::Source, 0);
+    blurShader_.set(GlUniform::Texel, 0.0f, 0.0f);
+    blurShader_.set(GlUniform::Offset, 0.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, frameTarget().colorTexture());
     glBindVertexArray(emptyVao_);
@@ -217,18 +224,26 @@ GlMesh* GlRenderer::uploadedMeshOf(const Mesh& mesh) const {
 
 GlMesh* GlRenderer::meshOf(const Mesh& mesh, RenderStats& stats) {
     if (GlMesh* ready = uploadedMeshOf(mesh)) return ready;
-    std::string problem = mesh.problem();
-    if (!problem.empty()) {
-        stats.brokenMeshes++;
-        if (warnedMeshes_.insert(&mesh).second) Log::warning("A mesh is not drawn: " + problem);
-        return nullptr;
+    if (mesh.needsCheck()) {
+        std::string problem = mesh.problem();
+        if (!problem.empty()) {
+            stats.brokenMeshes++;
+            if (warnedMeshes_.insert(&mesh).second) Log::warning("A mesh is not drawn: " + problem);
+            return nullptr;
+        }
     }
     auto* resource = dynamic_cast<GlMesh*>(mesh.gpuResource());
-    if (!resource || !resource->madeBy(context_.get())) {
+    const bool fresh = !resource || !resource->madeBy(context_.get());
+    if (fresh) {
         mesh.setGpuResource(std::make_unique<GlMesh>(context_, instanceBuffer_));
         resource = static_cast<GlMesh*>(mesh.gpuResource());
     }
-    resource->upload(mesh);
+    if (fresh || mesh.needsFullUpload()) {
+        resource->upload(mesh);
+        stats.uploadedVertices += mesh.vertexCount();
+    } else {
+        stats.uploadedVertices += resource->update(mesh);
+    }
     mesh.markUploaded();
     stats.meshUploads++;
     return resource;
@@ -339,12 +354,12 @@ void GlRenderer::drawSky(const View& view, const FrameData& frame) {
     glDepthMask(GL_FALSE);
     skyShader_.use();
     setEnvironment(skyShader_, view, frame);
-    skyShader_.set("uDepth", 1.0f);
+    skyShader_.set(GlUniform::Depth, 1.0f);
     float aspect = static_cast<float>(width()) / static_cast<float>(std::max(height(), 1));
     Matrix4x4 projection =
         Matrix4x4::perspective(std::clamp(camera.fieldOfView, 1.0f, 179.0f), aspect, 0.1f, 10.0f);
     Matrix4x4 rotationOnly = Matrix4x4::view(Vector3::zero(), camera.rotation);
-    skyShader_.set("uInverseViewProjection", (projection * rotationOnly).inverse());
+    skyShader_.set(GlUniform::InverseViewProjection, (projection * rotationOnly).inverse());
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
@@ -352,26 +367,27 @@ void GlRenderer::drawSky(const View& view, const FrameData& frame) {
 
 void GlRenderer::setEnvironment(GlShader& shader, const View& view, const FrameData& frame) {
     const Environment& e = frame.environment;
-    shader.set("uSkyColor", e.skyColor);
-    shader.set("uHorizonColor", e.horizonColor);
-    shader.set("uGroundColor", e.groundColor);
-    shader.set("uSunDirection", sun_.direction);
-    shader.set("uSunColor", Vector3(sun_.color.r, sun_.color.g, sun_.color.b));
-    shader.set("uSunSize", std::max(e.sunSize, 0.0f));
-    shader.set("uFogMode", e.fog ? static_cast<int>(e.fogMode) + 1 : 0);
-    shader.set("uFogColor", e.fogColor);
-    shader.set("uFogParams", Vector3(e.fogDensity, e.fogStartDistance, e.fogEndDistance));
-    shader.set("uCameraPosition", view.camera->position);
-    shader.set("uViewProjection", view.viewProjection);
+    shader.set(GlUniform::SkyColor, e.skyColor);
+    shader.set(GlUniform::HorizonColor, e.horizonColor);
+    shader.set(GlUniform::GroundColor, e.groundColor);
+    shader.set(GlUniform::SunDirection, sun_.direction);
+    shader.set(GlUniform::SunColor, Vector3(sun_.color.r, sun_.color.g, sun_.color.b));
+    shader.set(GlUniform::SunSize, std::max(e.sunSize, 0.0f));
+    shader.set(GlUniform::FogMode, e.fog ? static_cast<int>(e.fogMode) + 1 : 0);
+    shader.set(GlUniform::FogColor, e.fogColor);
+    shader.set(GlUniform::FogParams, Vector3(e.fogDensity, e.fogStartDistance, e.fogEndDistance));
+    shader.set(GlUniform::CameraPosition, view.camera->position);
+    shader.set(GlUniform::ViewProjection, view.viewProjection);
     Color ambient = e.ambientColor * e.ambientIntensity;
-    shader.set("uAmbientSky", Vector3(ambient.r, ambient.g, ambient.b));
-    shader.set("uAmbientGround", Vector3(ambient.r, ambient.g, ambient.b) * 0.6f);
+    shader.set(GlUniform::AmbientSky, Vector3(ambient.r, ambient.g, ambient.b));
+    shader.set(GlUniform::AmbientGround, Vector3(ambient.r, ambient.g, ambient.b) * 0.6f);
 }
 
 GlShader& GlRenderer::useLitShader(const View& view, const FrameData& frame) {
     const QualityLevel& quality = frame.quality ? *frame.quality : QualitySettings::current();
     const Vector3 eye = view.camera->position;
-    std::vector<const LightItem*> lamps;
+    std::vector<const LightItem*>& lamps = lamps_;
+    lamps.clear();
     for (const LightItem& light : frame.lights)
         if (light.type != LightType::Directional && luminance(light.color) > 0)
             lamps.push_back(&light);
@@ -384,7 +400,7 @@ GlShader& GlRenderer::useLitShader(const View& view, const FrameData& frame) {
     GlShader& shader = meshShaders_[(count > 0 ? 1 : 0) | (shadowsOn_ ? 2 : 0)];
     shader.use();
     setEnvironment(shader, view, frame);
-    shader.set("uTexture", 0);
+    shader.set(GlUniform::Texture, 0);
     if (count > 0) {
         float positions[kMaxLights * 4] = {}, colors[kMaxLights * 4] = {},
                                      directions[kMaxLights * 4] = {};
@@ -401,15 +417,15 @@ GlShader& GlRenderer::useLitShader(const View& view, const FrameData& frame) {
             std::memcpy(&colors[i * 4], c, sizeof c);
             std::memcpy(&directions[i * 4], d, sizeof d);
         }
-        shader.set("uLightCount", count);
-        shader.setVec4Array("uLightPosition", positions, kMaxLights);
-        shader.setVec4Array("uLightColor", colors, kMaxLights);
-        shader.setVec4Array("uLightDirection", directions, kMaxLights);
+        shader.set(GlUniform::LightCount, count);
+        shader.setVec4Array(GlUniform::LightPosition, positions, kMaxLights);
+        shader.setVec4Array(GlUniform::LightColor, colors, kMaxLights);
+        shader.setVec4Array(GlUniform::LightDirection, directions, kMaxLights);
     }
     if (shadowsOn_) {
-        shader.set("uShadowMap", kShadowTextureUnit);
-        shader.set("uShadowMatrix", shadowMatrix_);
-        shader.set("uShadowTexel", shadowTexel_);
+        shader.set(GlUniform::ShadowMap, kShadowTextureUnit);
+        shader.set(GlUniform::ShadowMatrix, shadowMatrix_);
+        shader.set(GlUniform::ShadowTexel, shadowTexel_);
         glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
         glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
         glActiveTexture(GL_TEXTURE0);
@@ -445,8 +461,9 @@ void GlRenderer::uploadInstances() {
                  instances_.data(), GL_STREAM_DRAW);
 }
 
-std::vector<GlRenderer::Batch> GlRenderer::batchesOf(const std::vector<const DrawItem*>& items) {
-    std::vector<Batch> batches;
+void GlRenderer::makeBatches(const std::vector<const DrawItem*>& items) {
+    std::vector<Batch>& batches = batches_;
+    batches.clear();
     instances_.clear();
     int index = 0;
     for (const DrawItem* item : items) {
@@ -463,7 +480,6 @@ std::vector<GlRenderer::Batch> GlRenderer::batchesOf(const std::vector<const Dra
         appendInstance(item->model, m, item->receiveShadows && shadowsOn_);
         index++;
     }
-    return batches;
 }
 
 void GlRenderer::drawBatch(const Batch& b) {
@@ -483,7 +499,7 @@ void GlRenderer::drawBatches(GlShader& shader, const std::vector<Batch>& batches
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, textureOf(*b.texture, stats));
         }
-        shader.set("uHasTexture", b.texture ? 1 : 0);
+        shader.set(GlUniform::HasTexture, b.texture ? 1 : 0);
         drawBatch(b);
         stats.drawCalls++;
         stats.meshesDrawn += b.count;
@@ -493,22 +509,17 @@ void GlRenderer::drawBatches(GlShader& shader, const std::vector<Batch>& batches
 }
 
 void GlRenderer::drawOpaque(const View& view, const FrameData& frame, RenderStats& stats) {
-    struct Entry {
-        const DrawItem* item;
-        float distance;
-        float radius;
-    };
-    std::vector<Entry> entries;
+    opaque_.clear();
     for (const DrawItem& item : frame.items) {
         if (item.material->blended() || !uploadedMeshOf(*item.mesh) || !visible(view, item))
             continue;
         Vector3 centre = item.model.multiplyPoint3x4(item.mesh->bounds().center);
         float radius = item.mesh->bounds().extents.magnitude() * maxScale(item.model);
-        entries.push_back({&item, Vector3::Distance(centre, view.camera->position), radius});
+        opaque_.push_back({&item, sortDistance(centre, view.camera->position), radius});
     }
     // Batches by mesh and texture; inside a batch near to far, so that the depth test skips
     // the shading of hidden surfaces.
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    std::sort(opaque_.begin(), opaque_.end(), [](const OpaqueEntry& a, const OpaqueEntry& b) {
         const Material& ma = *a.item->material;
         const Material& mb = *b.item->material;
         if (a.item->mesh != b.item->mesh) return a.item->mesh < b.item->mesh;
@@ -516,46 +527,45 @@ void GlRenderer::drawOpaque(const View& view, const FrameData& frame, RenderStat
         if (ma.doubleSided != mb.doubleSided) return ma.doubleSided < mb.doubleSided;
         return a.distance < b.distance;
     });
-    std::vector<const DrawItem*> items;
-    for (const Entry& e : entries) items.push_back(e.item);
-    std::vector<Batch> batches = batchesOf(items);
-    // Small things first, big backgrounds (the ground) last, for the same reason.
-    std::vector<float> largest(batches.size(), 0);
-    for (std::size_t b = 0, i = 0; b < batches.size(); ++b)
-        for (int k = 0; k < batches[b].count; ++k, ++i)
-            largest[b] = std::max(largest[b], entries[i].radius);
-    std::vector<std::size_t> order(batches.size());
-    for (std::size_t b = 0; b < order.size(); ++b) order[b] = b;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return largest[a] < largest[b]; });
-    std::vector<Batch> ordered;
-    for (std::size_t b : order) ordered.push_back(batches[b]);
+    items_.clear();
+    for (const OpaqueEntry& e : opaque_) items_.push_back(e.item);
+    makeBatches(items_);
+    // Small things first, big backgrounds (the ground) last, for the same reason; batches of
+    // the same size keep their order.
+    for (std::size_t b = 0, i = 0; b < batches_.size(); ++b)
+        for (int k = 0; k < batches_[b].count; ++k, ++i)
+            batches_[b].radius = std::max(batches_[b].radius, opaque_[i].radius);
+    std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) {
+        return a.radius != b.radius ? a.radius < b.radius : a.first < b.first;
+    });
 
     glCullFace(GL_BACK);
     GlShader& shader = useLitShader(view, frame);
     uploadInstances();
-    drawBatches(shader, ordered, false, stats);
+    drawBatches(shader, batches_, false, stats);
 }
 
 void GlRenderer::drawBlended(const View& view, const FrameData& frame, RenderStats& stats) {
-    std::vector<std::pair<float, const DrawItem*>> sorted;
+    blended_.clear();
     for (const DrawItem& item : frame.items) {
         if (!item.material->blended() || !visible(view, item)) continue;
         Vector3 centre = item.model.multiplyPoint3x4(item.mesh->bounds().center);
-        sorted.emplace_back(Vector3::Distance(centre, view.camera->position), &item);
+        blended_.emplace_back(sortDistance(centre, view.camera->position), &item);
     }
-    if (sorted.empty()) return;
-    // Far to near, so that nearer surfaces blend over farther ones.
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<const DrawItem*> items;
-    for (auto& [distance, item] : sorted) items.push_back(item);
+    if (blended_.empty()) return;
+    // Far to near, so that nearer surfaces blend over farther ones; at the same distance in
+    // the order gathered.
+    std::sort(blended_.begin(), blended_.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    items_.clear();
+    for (auto& [distance, item] : blended_) items_.push_back(item);
     GlShader& shader = useLitShader(view, frame);
-    std::vector<Batch> batches = batchesOf(items);
+    makeBatches(items_);
     uploadInstances();
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    drawBatches(shader, batches, true, stats);
+    drawBatches(shader, batches_, true, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -585,7 +595,8 @@ void GlRenderer::drawShadowMap(const CameraItem& camera, const FrameData& frame,
 
     // Casters whose shadow can fall into the map's square, seen along the light.
     const Quaternion toLight = Quaternion::Inverse(rotation);
-    std::vector<const DrawItem*> casters;
+    std::vector<const DrawItem*>& casters = items_;
+    casters.clear();
     for (const DrawItem& item : frame.items) {
         if (!item.castShadows || item.material->blended() || !uploadedMeshOf(*item.mesh)) continue;
         Vector3 c = toLight * (item.model.multiplyPoint3x4(item.mesh->bounds().center) - centre);
@@ -602,11 +613,11 @@ void GlRenderer::drawShadowMap(const CameraItem& camera, const FrameData& frame,
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     shadowShader_.use();
-    shadowShader_.set("uViewProjection", viewProjection);
-    std::vector<Batch> batches = batchesOf(casters);
+    shadowShader_.set(GlUniform::ViewProjection, viewProjection);
+    makeBatches(casters);
     uploadInstances();
     glCullFace(GL_BACK);
-    for (const Batch& b : batches) {
+    for (const Batch& b : batches_) {
         drawBatch(b);
         stats.drawCalls++;
     }
@@ -620,7 +631,7 @@ void GlRenderer::drawWater(const View& view, const FrameData& frame, RenderStats
     if (frame.waters.empty()) return;
     waterShader_.use();
     setEnvironment(waterShader_, view, frame);
-    waterShader_.set("uTime", frame.time);
+    waterShader_.set(GlUniform::Time, frame.time);
     glEnable(GL_BLEND);
     setBlend(RenderMode::Transparent);
     glDepthMask(GL_FALSE);
@@ -634,21 +645,33 @@ void GlRenderer::drawWater(const View& view, const FrameData& frame, RenderStats
         }
         GlMesh* mesh = meshOf(*waterMesh_, stats);
         if (!mesh) continue;
-        instances_.clear();
         Matrix4x4 model = item.model * Matrix4x4::TRS(Vector3::zero(), Quaternion::identity(),
                                                       {water.size.x, 1, water.size.y});
+        const float waveHeight = std::max(water.waveHeight, 0.0f);
+        // Only the part of the sheet in view: it reaches far past the camera's sight.
+        waterGrid_.cull(model, resolution, waveHeight, view.planes);
+        if (waterGrid_.runs().empty()) continue;
+        waterCounts_.clear();
+        waterOffsets_.clear();
+        for (const WaterGrid::Run& run : waterGrid_.runs()) {
+            waterCounts_.push_back(run.indexCount);
+            waterOffsets_.push_back(reinterpret_cast<const void*>(
+                static_cast<std::uintptr_t>(run.firstIndex) * sizeof(GLuint)));
+        }
+        instances_.clear();
         appendInstance(model, Material{}, false);
         uploadInstances();
-        waterShader_.set("uWaveHeight", std::max(water.waveHeight, 0.0f));
-        waterShader_.set("uWaveLength", std::max(water.waveLength, 0.1f));
-        waterShader_.set("uWaveSpeed", water.waveSpeed);
-        waterShader_.set("uShallowColor", water.shallowColor);
-        waterShader_.set("uDeepColor", water.deepColor);
-        waterShader_.set("uOpacity", std::clamp(water.opacity, 0.0f, 1.0f));
+        waterShader_.set(GlUniform::WaveHeight, waveHeight);
+        waterShader_.set(GlUniform::WaveLength, std::max(water.waveLength, 0.1f));
+        waterShader_.set(GlUniform::WaveSpeed, water.waveSpeed);
+        waterShader_.set(GlUniform::ShallowColor, water.shallowColor);
+        waterShader_.set(GlUniform::DeepColor, water.deepColor);
+        waterShader_.set(GlUniform::Opacity, std::clamp(water.opacity, 0.0f, 1.0f));
         mesh->bind(0);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount(), GL_UNSIGNED_INT, nullptr, 1);
+        glMultiDrawElements(GL_TRIANGLES, waterCounts_.data(), GL_UNSIGNED_INT,
+                            waterOffsets_.data(), static_cast<GLsizei>(waterCounts_.size()));
         stats.drawCalls++;
-        stats.triangles += mesh->indexCount() / 3;
+        stats.triangles += waterGrid_.indexCount() / 3;
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -659,9 +682,9 @@ void GlRenderer::drawParticles(const View& view, const FrameData& frame, RenderS
     if (frame.particles.empty()) return;
     particleShader_.use();
     setEnvironment(particleShader_, view, frame);
-    particleShader_.set("uCameraRight", view.camera->rotation * Vector3::right());
-    particleShader_.set("uCameraUp", view.camera->rotation * Vector3::up());
-    particleShader_.set("uTexture", 0);
+    particleShader_.set(GlUniform::CameraRight, view.camera->rotation * Vector3::right());
+    particleShader_.set(GlUniform::CameraUp, view.camera->rotation * Vector3::up());
+    particleShader_.set(GlUniform::Texture, 0);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -680,7 +703,7 @@ void GlRenderer::drawParticles(const View& view, const FrameData& frame, RenderS
         }
         const Texture* texture = system.texture.get();
         if (texture) glBindTexture(GL_TEXTURE_2D, textureOf(*texture, stats));
-        particleShader_.set("uHasTexture", texture ? 1 : 0);
+        particleShader_.set(GlUniform::HasTexture, texture ? 1 : 0);
         setBlend(system.renderMode == RenderMode::Additive ? RenderMode::Additive
                                                            : RenderMode::Transparent);
         glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
@@ -707,14 +730,15 @@ void GlRenderer::blurFrame(const CameraItem& camera) {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     blurShader_.use();
-    blurShader_.set("uSource", 0);
+    blurShader_.set(GlUniform::Source, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(emptyVao_);
     auto pass = [&](unsigned source, int sw, int sh, GlFramebuffer& target, float offset) {
         target.bind();
         glBindTexture(GL_TEXTURE_2D, source);
-        blurShader_.set("uTexel", 1.0f / static_cast<float>(sw), 1.0f / static_cast<float>(sh));
-        blurShader_.set("uOffset", offset);
+        blurShader_.set(GlUniform::Texel, 1.0f / static_cast<float>(sw),
+                        1.0f / static_cast<float>(sh));
+        blurShader_.set(GlUniform::Offset, offset);
         glDrawArrays(GL_TRIANGLES, 0, 3);
     };
     pass(frameTarget().colorTexture(), w, h, blurTargets_[0], 1.0f);
@@ -739,8 +763,8 @@ void GlRenderer::smoothEdges() {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     edgeShader_.use();
-    edgeShader_.set("uSource", 0);
-    edgeShader_.set("uTexel", 1.0f / static_cast<float>(source.width()),
+    edgeShader_.set(GlUniform::Source, 0);
+    edgeShader_.set(GlUniform::Texel, 1.0f / static_cast<float>(source.width()),
                     1.0f / static_cast<float>(source.height()));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source.colorTexture());
@@ -761,11 +785,7 @@ void GlRenderer::beginUi() {
     painter_->begin(w, h);
 }
 
-void GlRenderer::endUi() {
-    painter_->end();
-    RenderStats ignored;
-    countErrors(ignored);
-}
+void GlRenderer::endUi() { painter_->end(); }
 
 void GlRenderer::present() {
     if (!frameTarget().valid()) return;
@@ -801,15 +821,17 @@ bool GlRenderer::readFrame(Texture& out, std::string& error) {
     return true;
 }
 
-void GlRenderer::countErrors(RenderStats& stats) {
+int GlRenderer::takeErrors() {
+    int errors = 0;
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
-        stats.errors++;
+        errors++;
         if (!warnedErrors_) {
             warnedErrors_ = true;
             Log::warning("OpenGL error " + std::to_string(static_cast<unsigned>(e)) +
                          " while drawing (reported once)");
         }
     }
+    return errors;
 }
 
 }  // namespace eng

@@ -11,6 +11,7 @@
 #include "engine/render/gl_ui_painter.h"
 #include "engine/render/material.h"
 #include "engine/render/render_backend.h"
+#include "engine/render/water_grid.h"
 
 namespace eng {
 
@@ -37,6 +38,7 @@ class GlRenderer : public RenderBackend {
     void present() override;
     bool readFrame(Texture& out, std::string& error) override;
     bool drawsPixels() const override { return true; }
+    int takeErrors() override;
 
   private:
     struct Batch {
@@ -47,6 +49,13 @@ class GlRenderer : public RenderBackend {
         int first;
         int count;
         int indexCount;
+        /// The largest bounding radius of its instances, for the order of opaque batches.
+        float radius = 0;
+    };
+    struct OpaqueEntry {
+        const DrawItem* item;
+        float distance;
+        float radius;
     };
     struct Sun {
         Vector3 direction{0.3f, -0.8f, 0.5f};
@@ -91,8 +100,8 @@ class GlRenderer : public RenderBackend {
     void drawBatch(const Batch& batch);
     void drawBatches(GlShader& shader, const std::vector<Batch>& batches, bool blended,
                      RenderStats& stats);
-    std::vector<Batch> batchesOf(const std::vector<const DrawItem*>& items);
-    void countErrors(RenderStats& stats);
+    /// Fills batches_ and the instance data with these items, in their order.
+    void makeBatches(const std::vector<const DrawItem*>& items);
 
     Window& window_;
     GlContextToken context_;
@@ -115,8 +124,17 @@ class GlRenderer : public RenderBackend {
     unsigned particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
     std::vector<float> instances_;
     std::vector<float> particleData_;
+    // Lists rebuilt for every camera, kept so that their memory is reused.
+    std::vector<OpaqueEntry> opaque_;
+    std::vector<std::pair<float, const DrawItem*>> blended_;
+    std::vector<const DrawItem*> items_;
+    std::vector<Batch> batches_;
+    std::vector<const LightItem*> lamps_;
     std::shared_ptr<Mesh> waterMesh_;
     int waterResolution_ = 0;
+    WaterGrid waterGrid_;
+    std::vector<int> waterCounts_;
+    std::vector<const void*> waterOffsets_;
     Sun sun_;
     bool shadowsOn_ = false;
     Matrix4x4 shadowMatrix_;

@@ -70,6 +70,8 @@ bool GlShader::build(const std::string& vertexSource, const std::string& fragmen
     if (program_) glDeleteProgram(program_);
     program_ = program;
     locations_.clear();
+    for (std::size_t i = 0; i < kGlUniformCount; ++i)
+        uniforms_[i] = glGetUniformLocation(program_, kGlUniformNames[i]);
     return true;
 }
 
@@ -81,6 +83,18 @@ int GlShader::location(const char* name) {
     int loc = glGetUniformLocation(program_, name);
     locations_.emplace(name, loc);
     return loc;
+}
+
+void GlShader::set(GlUniform u, int value) { glUniform1i(location(u), value); }
+void GlShader::set(GlUniform u, float value) { glUniform1f(location(u), value); }
+void GlShader::set(GlUniform u, float x, float y) { glUniform2f(location(u), x, y); }
+void GlShader::set(GlUniform u, Vector3 v) { glUniform3f(location(u), v.x, v.y, v.z); }
+void GlShader::set(GlUniform u, const Color& c) { glUniform4f(location(u), c.r, c.g, c.b, c.a); }
+void GlShader::set(GlUniform u, const Matrix4x4& m) {
+    glUniformMatrix4fv(location(u), 1, GL_FALSE, m.data());
+}
+void GlShader::setVec4Array(GlUniform u, const float* values, int count) {
+    glUniform4fv(location(u), count, values);
 }
 
 void GlShader::set(const char* name, int value) { glUniform1i(location(name), value); }

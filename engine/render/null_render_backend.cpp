@@ -19,10 +19,13 @@ void NullRenderBackend::drawScene(const FrameData& frame, RenderStats& stats) {
             // Like the window's renderer: a mesh is checked when it changed, and a broken one
             // stays unuploaded (and undrawn) until it is fixed.
             if (item.mesh->dirty()) {
-                if (!item.mesh->problem().empty()) {
+                if (item.mesh->needsCheck() && !item.mesh->problem().empty()) {
                     stats.brokenMeshes++;
                     continue;
                 }
+                stats.uploadedVertices += item.mesh->needsFullUpload()
+                                              ? item.mesh->vertexCount()
+                                              : item.mesh->changedVertexCount();
                 item.mesh->markUploaded();
                 stats.meshUploads++;
             }

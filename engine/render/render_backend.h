@@ -20,9 +20,13 @@ struct RenderStats {
     /// Meshes and textures copied to the graphics card in the frame (only when changed).
     int meshUploads = 0;
     int textureUploads = 0;
+    /// Vertices copied in the frame: all of a replaced mesh's, the changed ones of a mesh
+    /// edited in place.
+    int uploadedVertices = 0;
     /// Meshes skipped because they are broken (see Mesh::problem).
     int brokenMeshes = 0;
-    /// Graphics errors seen in the frame (0 when all is well).
+    /// Graphics errors seen in the frame (0 when all is well); they are looked for every frame
+    /// only when the render system checks each frame (see RenderSystem::setCheckingErrors).
     int errors = 0;
 };
 
@@ -47,6 +51,9 @@ class RenderBackend {
     virtual bool readFrame(Texture& out, std::string& error) = 0;
     /// True when it draws real pixels (a window).
     virtual bool drawsPixels() const = 0;
+    /// How many graphics errors were raised since the last call (asking the driver costs a
+    /// round trip, so it is done at most once a frame).
+    virtual int takeErrors() { return 0; }
 };
 
 }  // namespace eng

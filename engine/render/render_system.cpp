@@ -33,15 +33,13 @@ void removeFrom(std::vector<Ref<T>>& list, const T& c) {
     std::erase_if(list, [&](const Ref<T>& r) { return r.get() == &c || !r; });
 }
 
-// Enrolled components that should draw this frame, dropping the ones that are gone.
-template <class T>
-std::vector<T*> drawable(std::vector<Ref<T>>& list) {
+// Calls draw for each enrolled component that should draw this frame, dropping the ones that
+// are gone.
+template <class T, class Draw>
+void forEachDrawable(std::vector<Ref<T>>& list, const Draw& draw) {
     std::erase_if(list, [](const Ref<T>& r) { return !r; });
-    std::vector<T*> out;
-    out.reserve(list.size());
     for (const Ref<T>& r : list)
-        if (r->isActiveAndEnabled()) out.push_back(r.get());
-    return out;
+        if (r->isActiveAndEnabled()) draw(*r);
 }
 
 Vector3 translationOf(const Matrix4x4& m) { return {m.m[12], m.m[13], m.m[14]}; }
@@ -83,8 +81,12 @@ bool RenderSystem::saveScreenshot(const std::filesystem::path& file) {
 
 void RenderSystem::render() {
     if (!drawing_) return;
-    // Each transform's matrix is worked out once per frame, however many children it has.
-    matrixCache_.clear();
+    // Each transform's matrix is worked out once per frame, however many children it has. The
+    // cache keeps its entries from frame to frame, so that it allocates nothing once warm; the
+    // entries of transforms no longer drawn go when they are most of it.
+    if (matrixCache_.size() > 2 * matricesLastGather_ + 256) matrixCache_.clear();
+    ++gathers_;
+    matricesLastGather_ = 0;
     cachingMatrices_ = true;
     gather();
     cachingMatrices_ = false;
@@ -97,25 +99,40 @@ void RenderSystem::render() {
 
     backend_->beginUi();
     // A pass may add or remove passes while it runs.
-    auto passes = uiPasses_;
-    for (auto& [id, pass] : passes) pass(backend_->painter());
+    runningPasses_.assign(uiPasses_.begin(), uiPasses_.end());
+    for (auto& [id, pass] : runningPasses_) pass(backend_->painter());
     backend_->endUi();
     backend_->present();
+    if (checkingErrors_) stats_.errors += backend_->takeErrors();
+}
+
+int RenderSystem::checkErrors() {
+    stats_.errors += backend_->takeErrors();
+    return stats_.errors;
 }
 
 std::vector<Camera*> RenderSystem::cameras() const {
     std::vector<Camera*> out;
-    for (const Ref<Camera>& c : cameras_)
-        if (c && c->isActiveAndEnabled()) out.push_back(c.get());
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    sortedCameras(out);
     return out;
+}
+
+void RenderSystem::sortedCameras(std::vector<Camera*>& out) const {
+    out.clear();
+    for (const Ref<Camera>& c : cameras_) {
+        if (!c || !c->isActiveAndEnabled()) continue;
+        // After the cameras of the same depth, so that those keep the order they signed in.
+        auto after =
+            std::upper_bound(out.begin(), out.end(), c->depth,
+                             [](float depth, const Camera* o) { return depth < o->depth; });
+        out.insert(after, c.get());
+    }
 }
 
 Matrix4x4 RenderSystem::drawMatrix(const Transform& t) const {
     if (cachingMatrices_) {
         auto it = matrixCache_.find(&t);
-        if (it != matrixCache_.end()) return it->second;
+        if (it != matrixCache_.end() && it->second.gather == gathers_) return it->second.matrix;
     }
     Matrix4x4 m;
     Vector3 position;
@@ -126,7 +143,10 @@ Matrix4x4 RenderSystem::drawMatrix(const Transform& t) const {
         Matrix4x4 local = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
         m = t.parent() ? drawMatrix(*t.parent()) * local : local;
     }
-    if (cachingMatrices_) matrixCache_.emplace(&t, m);
+    if (cachingMatrices_) {
+        matrixCache_[&t] = {m, gathers_};
+        ++matricesLastGather_;
+    }
     return m;
 }
 
@@ -146,8 +166,9 @@ void RenderSystem::gather() {
 }
 
 void RenderSystem::gatherCameras() {
-    drawable(cameras_);  // drops cameras that are gone
-    for (Camera* camera : cameras()) {
+    std::erase_if(cameras_, [](const Ref<Camera>& c) { return !c; });
+    sortedCameras(frameCameras_);
+    for (Camera* camera : frameCameras_) {
         CameraItem item;
         item.camera = camera;
         Matrix4x4 m = drawMatrix(camera->transform());
@@ -169,38 +190,40 @@ void RenderSystem::gatherCameras() {
 }
 
 void RenderSystem::gatherItems() {
-    for (MeshRenderer* renderer : drawable(renderers_)) {
-        auto* filter = renderer->getComponent<MeshFilter>();
+    forEachDrawable(renderers_, [&](MeshRenderer& renderer) {
+        auto* filter = renderer.getComponent<MeshFilter>();
         Mesh* mesh = filter ? filter->mesh() : nullptr;
-        if (!mesh || mesh->vertexCount() == 0 || mesh->triangles().empty()) continue;
+        if (!mesh || mesh->vertexCount() == 0 || mesh->triangles().empty()) return;
         DrawItem item;
         item.mesh = mesh;
-        item.material = &renderer->material;
-        item.model = drawMatrix(renderer->transform());
-        item.castShadows = renderer->castShadows;
-        item.receiveShadows = renderer->receiveShadows;
+        item.material = &renderer.material;
+        item.model = drawMatrix(renderer.transform());
+        item.castShadows = renderer.castShadows;
+        item.receiveShadows = renderer.receiveShadows;
         frame_.items.push_back(item);
-    }
-    for (ParticleSystem* system : drawable(particles_))
-        frame_.particles.push_back({system, drawMatrix(system->transform())});
-    for (Water* water : drawable(waters_))
-        frame_.waters.push_back({water, drawMatrix(water->transform())});
+    });
+    forEachDrawable(particles_, [&](ParticleSystem& system) {
+        frame_.particles.push_back({&system, drawMatrix(system.transform())});
+    });
+    forEachDrawable(waters_, [&](Water& water) {
+        frame_.waters.push_back({&water, drawMatrix(water.transform())});
+    });
 }
 
 void RenderSystem::gatherLights() {
-    for (Light* light : drawable(lights_)) {
+    forEachDrawable(lights_, [&](Light& light) {
         LightItem item;
-        Matrix4x4 m = drawMatrix(light->transform());
-        item.type = light->lightType;
+        Matrix4x4 m = drawMatrix(light.transform());
+        item.type = light.lightType;
         item.position = translationOf(m);
         item.direction = columnOf(m, 2).normalized();
-        item.color = {light->color.r * light->intensity, light->color.g * light->intensity,
-                      light->color.b * light->intensity, 1};
-        item.range = light->range;
-        item.spotAngle = light->spotAngle;
-        item.shadows = light->shadows;
+        item.color = {light.color.r * light.intensity, light.color.g * light.intensity,
+                      light.color.b * light.intensity, 1};
+        item.range = light.range;
+        item.spotAngle = light.spotAngle;
+        item.shadows = light.shadows;
         frame_.lights.push_back(item);
-    }
+    });
 }
 
 void RenderSystem::enroll(Camera& c) { addOnce(cameras_, c); }
@@ -217,8 +240,11 @@ void RenderSystem::enroll(RenderSettings& c) { addOnce(settings_, c); }
 void RenderSystem::withdraw(const RenderSettings& c) { removeFrom(settings_, c); }
 
 const RenderSettings* RenderSystem::renderSettings() {
-    auto enabled = drawable(settings_);
-    return enabled.empty() ? nullptr : enabled.front();
+    const RenderSettings* first = nullptr;
+    forEachDrawable(settings_, [&](const RenderSettings& s) {
+        if (!first) first = &s;
+    });
+    return first;
 }
 
 }  // namespace eng

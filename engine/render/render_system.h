@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -65,6 +66,13 @@ class RenderSystem : public EngineSystem {
     bool drawing() const { return drawing_; }
     /// What the last frame drew.
     const RenderStats& stats() const { return stats_; }
+    /// Asks the back-end for graphics errors at the end of every frame (on in debug builds:
+    /// each check waits for the driver). Otherwise checkErrors asks when called.
+    void setCheckingErrors(bool on) { checkingErrors_ = on; }
+    bool checkingErrors() const { return checkingErrors_; }
+    /// Adds the graphics errors raised since the last check to the last frame's count and
+    /// returns that count.
+    int checkErrors();
     /// The frame data the last frame was drawn from.
     const FrameData& lastFrame() const { return frame_; }
 
@@ -99,6 +107,7 @@ class RenderSystem : public EngineSystem {
     void gatherCameras();
     void gatherItems();
     void gatherLights();
+    void sortedCameras(std::vector<Camera*>& out) const;
 
     std::unique_ptr<RenderBackend> backend_;
     std::vector<Ref<Camera>> cameras_;
@@ -108,13 +117,28 @@ class RenderSystem : public EngineSystem {
     std::vector<Ref<Water>> waters_;
     std::vector<Ref<RenderSettings>> settings_;
     std::vector<std::pair<int, UiPass>> uiPasses_;
+    // Reused every frame, so that drawing allocates nothing once it has run a while.
+    std::vector<std::pair<int, UiPass>> runningPasses_;
+    std::vector<Camera*> frameCameras_;
     int nextUiPassId_ = 1;
     PoseProvider poseProvider_;
     FrameData frame_;
     RenderStats stats_;
-    mutable std::unordered_map<const Transform*, Matrix4x4> matrixCache_;
+    struct CachedMatrix {
+        Matrix4x4 matrix;
+        /// The gather it was worked out in; older ones are stale.
+        std::uint64_t gather = 0;
+    };
+    mutable std::unordered_map<const Transform*, CachedMatrix> matrixCache_;
+    mutable std::size_t matricesLastGather_ = 0;
+    std::uint64_t gathers_ = 0;
     bool cachingMatrices_ = false;
     bool drawing_ = true;
+#ifdef NDEBUG
+    bool checkingErrors_ = false;
+#else
+    bool checkingErrors_ = true;
+#endif
 };
 
 }  // namespace eng

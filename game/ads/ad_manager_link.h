@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 /// What the scene controllers ask of the ad manager. The ad manager component implements it and
 /// lives across scene loads; the controllers reach it through current().
@@ -14,6 +15,9 @@ class AdManagerLink {
     /// Shows the medium-rectangle view.
     virtual void ShowMrecView() = 0;
     virtual void HideMrecView() = 0;
+    /// Shows a rewarded video and calls onRewarded once the player has earned the reward (not
+    /// when the video is skipped or none is ready).
+    virtual void ShowRewardedVideo(std::function<void()> onRewarded) = 0;
     /// Takes note of the player's consent answer.
     virtual void SetGaid() = 0;
 

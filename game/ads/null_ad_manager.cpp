@@ -9,6 +9,12 @@ void NullAdManager::ShowBannerTop() { skipped("ShowBannerTop"); }
 void NullAdManager::HideBanner() { skipped("HideBanner"); }
 void NullAdManager::ShowMrecView() { skipped("ShowMrecView"); }
 void NullAdManager::HideMrecView() { skipped("HideMrecView"); }
+void NullAdManager::ShowRewardedVideo(std::function<void()> onRewarded) {
+    eng::Log::info(
+        "AdManager.ShowRewardedVideo: no ad manager in the game, reward granted "
+        "without an ad");
+    if (onRewarded) onRewarded();
+}
 void NullAdManager::SetGaid() { skipped("SetGaid"); }
 
 void NullAdManager::skipped(std::string_view operation) {

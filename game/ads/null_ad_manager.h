@@ -12,6 +12,8 @@ class NullAdManager : public AdManagerLink {
     void HideBanner() override;
     void ShowMrecView() override;
     void HideMrecView() override;
+    /// Grants the reward at once: without an ad network there is no video to watch.
+    void ShowRewardedVideo(std::function<void()> onRewarded) override;
     void SetGaid() override;
 
   private:

@@ -31,8 +31,7 @@
 #include "game/state/game_keys.h"
 #include "game/state/kvx_save_load.h"
 #include "game/state/save_data.h"
-#include "game/track/reset_manager.h"
-#include "game/track/voice_over_controller.h"
+#include "game/state/track_links.h"
 
 using eng::Quaternion;
 using eng::Vector3;
@@ -668,14 +667,14 @@ void BikeControl::onTriggerEnter(eng::Collider& other) {
 }
 
 void BikeControl::reachCheckpoint(eng::GameObject& checkpoint) {
-    if (VoiceOverController::instance) VoiceOverController::instance->CheckPointVoiceOver();
+    if (VoiceOverLink* narrator = VoiceOverLink::current()) narrator->CheckPointVoiceOver();
     if (CheckPointParticles)
         checkpointEffects_.play(CheckPointParticles.shared(), checkpoint.transform().position(),
                                 Quaternion::identity());
     checkpoint.setActive(false);
     ResetPosition = &checkpoint;
     eng::GameObject* manager = eng::GameObject::find(SceneObjectNames::GameManager);
-    if (ResetManager* resets = manager ? manager->getComponent<ResetManager>() : nullptr)
+    if (auto* resets = manager ? manager->getComponent<CheckpointNoticeLink>() : nullptr)
         resets->ShowCheckPointText();
     eng::Device::vibrate();
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <span>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
@@ -31,7 +33,12 @@ void Skidmarks::awake() {
         eng::Log::error("Skidmarks: maxMarks must be at least 1; using 1");
         maxMarks = 1;
     }
-    skidmarks.assign(static_cast<std::size_t>(maxMarks), markSection{});
+    const auto slots = static_cast<std::size_t>(maxMarks);
+    skidmarks.assign(slots, markSection{});
+    quadOfSlot_.assign(slots, -1);
+    firstSuccessor_.assign(slots, -1);
+    nextSuccessor_.assign(slots, -1);
+    slotOfQuad_.reserve(slots);
     auto* filter = getComponent<eng::MeshFilter>();
     if (filter && !filter->mesh()) filter->setMesh(std::make_shared<eng::Mesh>());
 }
@@ -41,12 +48,16 @@ void Skidmarks::start() {
     if (transform().position().sqrMagnitude() >= 1e-10f) transform().setPosition(Vector3::zero());
 }
 
+int Skidmarks::slotIndex(int sequence) const {
+    return static_cast<int>(static_cast<std::size_t>(sequence) % skidmarks.size());
+}
+
 const Skidmarks::markSection& Skidmarks::slotOf(int sequence) const {
-    return skidmarks[static_cast<std::size_t>(sequence) % skidmarks.size()];
+    return skidmarks[static_cast<std::size_t>(slotIndex(sequence))];
 }
 
 Skidmarks::markSection& Skidmarks::slotOf(int sequence) {
-    return skidmarks[static_cast<std::size_t>(sequence) % skidmarks.size()];
+    return skidmarks[static_cast<std::size_t>(slotIndex(sequence))];
 }
 
 int Skidmarks::AddSkidMark(Vector3 pos, Vector3 normal, float intensity, int lastIndex) {
@@ -80,9 +91,13 @@ int Skidmarks::AddSkidMark(Vector3 pos, Vector3 normal, float intensity, int las
     return numMarks++;
 }
 
-bool Skidmarks::hasSegment(const markSection& section) const {
+bool Skidmarks::drawsSegment(const markSection& section, int marks) const {
     return section.lastIndex != -1 &&
-           section.lastIndex > numMarks - static_cast<int>(skidmarks.size());
+           section.lastIndex > marks - static_cast<int>(skidmarks.size());
+}
+
+bool Skidmarks::hasSegment(const markSection& section) const {
+    return drawsSegment(section, numMarks);
 }
 
 int Skidmarks::visibleSegmentCount() const {
@@ -93,41 +108,143 @@ int Skidmarks::visibleSegmentCount() const {
     return count;
 }
 
-void Skidmarks::buildMesh(eng::Mesh& mesh) const {
-    mesh.clear();
-    std::size_t quads = static_cast<std::size_t>(visibleSegmentCount());
-    std::vector<Vector3> vertices, normals;
-    std::vector<Vector4> tangents;
-    std::vector<eng::Color> colors;
-    std::vector<eng::Vector2> uvs;
-    std::vector<int> triangles;
-    vertices.reserve(quads * 4);
-    normals.reserve(quads * 4);
-    tangents.reserve(quads * 4);
-    colors.reserve(quads * 4);
-    uvs.reserve(quads * 4);
-    triangles.reserve(quads * 6);
-
-    int used = std::min<int>(numMarks, static_cast<int>(skidmarks.size()));
-    for (int i = 0; i < used; ++i) {
-        const markSection& c = skidmarks[static_cast<std::size_t>(i)];
-        if (!hasSegment(c)) continue;
-        const markSection& p = slotOf(c.lastIndex);
-        int k = static_cast<int>(vertices.size());
-        vertices.insert(vertices.end(), {p.posl, p.posr, c.posl, c.posr});
-        normals.insert(normals.end(), {p.normal, p.normal, c.normal, c.normal});
-        tangents.insert(tangents.end(), {p.tangent, p.tangent, c.tangent, c.tangent});
-        eng::Color from(0, 0, 0, p.intensity), to(0, 0, 0, c.intensity);
-        colors.insert(colors.end(), {from, from, to, to});
-        uvs.insert(uvs.end(), {{0, 0}, {1, 0}, {0, 1}, {1, 1}});
-        triangles.insert(triangles.end(), {k, k + 2, k + 1, k + 2, k + 3, k + 1});
+void Skidmarks::updateMesh(eng::Mesh& mesh) {
+    if (skidmarks.empty()) return;
+    const int added = numMarks - meshMarks_;
+    const bool ours = &mesh == writtenMesh_ && mesh.version() == writtenVersion_;
+    // Sections laid since the last update are still in their slots while fewer than a ring.
+    const bool everything = !ours || added < 0 || added >= static_cast<int>(skidmarks.size());
+    if (everything) {
+        placeAllQuads();
+    } else {
+        for (int n = meshMarks_; n < numMarks; ++n) takeInSection(n);
+        closeGaps();
     }
-    mesh.setVertices(std::move(vertices));
-    mesh.setNormals(std::move(normals));
-    mesh.setTangents(std::move(tangents));
-    mesh.setTriangles(std::move(triangles));
-    mesh.setColors(std::move(colors));
-    mesh.setUv(std::move(uvs));
+    writeMesh(mesh, everything);
+    meshMarks_ = numMarks;
+    writtenMesh_ = &mesh;
+    writtenVersion_ = mesh.version();
+}
+
+void Skidmarks::placeAllQuads() {
+    std::fill(quadOfSlot_.begin(), quadOfSlot_.end(), -1);
+    std::fill(firstSuccessor_.begin(), firstSuccessor_.end(), -1);
+    slotOfQuad_.clear();
+    gaps_.clear();
+    changedQuads_.clear();
+    const int used = std::min<int>(numMarks, static_cast<int>(skidmarks.size()));
+    for (int slot = 0; slot < used; ++slot)
+        if (hasSegment(skidmarks[static_cast<std::size_t>(slot)])) addQuad(slot);
+}
+
+// Replays the ring as it went when section sequence was added: the segments from the section
+// next in line to be overwritten stop being drawn, and the new section may draw one.
+void Skidmarks::takeInSection(int sequence) {
+    const int marks = sequence + 1;
+    const int oldest = marks - static_cast<int>(skidmarks.size());
+    if (oldest >= 0) dropSegmentsContinuing(slotIndex(oldest));
+    const int slot = slotIndex(sequence);
+    const markSection& section = skidmarks[static_cast<std::size_t>(slot)];
+    if (!drawsSegment(section, marks)) return;
+    addQuad(slot);
+    // A trail's first section took this one's edges, so every segment from it changes.
+    const int from = slotIndex(section.lastIndex);
+    if (skidmarks[static_cast<std::size_t>(from)].lastIndex == -1)
+        for (int s = firstSuccessor_[from]; s != -1; s = nextSuccessor_[s])
+            changedQuads_.push_back(quadOfSlot_[s]);
+}
+
+void Skidmarks::addQuad(int slot) {
+    int quad = static_cast<int>(slotOfQuad_.size());
+    if (gaps_.empty()) {
+        slotOfQuad_.push_back(slot);
+    } else {
+        quad = gaps_.back();
+        gaps_.pop_back();
+        slotOfQuad_[quad] = slot;
+    }
+    quadOfSlot_[slot] = quad;
+    changedQuads_.push_back(quad);
+    const int from = slotIndex(skidmarks[static_cast<std::size_t>(slot)].lastIndex);
+    nextSuccessor_[slot] = firstSuccessor_[from];
+    firstSuccessor_[from] = slot;
+}
+
+void Skidmarks::removeQuad(int slot) {
+    const int quad = quadOfSlot_[slot];
+    quadOfSlot_[slot] = -1;
+    slotOfQuad_[quad] = -1;
+    gaps_.push_back(quad);
+}
+
+void Skidmarks::dropSegmentsContinuing(int slot) {
+    for (int s = firstSuccessor_[slot]; s != -1; s = nextSuccessor_[s]) removeQuad(s);
+    firstSuccessor_[slot] = -1;
+}
+
+// Moves the last quads into the gaps left, so that the mesh holds drawn quads only.
+void Skidmarks::closeGaps() {
+    std::sort(gaps_.begin(), gaps_.end(), std::greater<>());
+    for (int gap : gaps_) {
+        const int last = static_cast<int>(slotOfQuad_.size()) - 1;
+        if (gap != last) {
+            const int slot = slotOfQuad_[last];
+            slotOfQuad_[gap] = slot;
+            quadOfSlot_[slot] = gap;
+            changedQuads_.push_back(gap);
+        }
+        slotOfQuad_.pop_back();
+    }
+    gaps_.clear();
+}
+
+namespace {
+
+template <class T>
+void setQuad(std::span<T> values, std::size_t k, const T& a, const T& b, const T& c, const T& d) {
+    values[k] = a;
+    values[k + 1] = b;
+    values[k + 2] = c;
+    values[k + 3] = d;
+}
+
+constexpr eng::Mesh::Attributes kQuadAttributes{
+    .normals = true, .tangents = true, .colors = true, .uv = true};
+
+}  // namespace
+
+void Skidmarks::writeMesh(eng::Mesh& mesh, bool everything) {
+    const int quads = static_cast<int>(slotOfQuad_.size());
+    const int before = everything ? 0 : std::min(mesh.vertexCount() / 4, quads);
+    mesh.resize(quads * 4, quads * 6, kQuadAttributes);
+    std::span<int> triangles = mesh.editTriangles();
+    for (int q = before; q < quads; ++q) {
+        const int k = q * 4;
+        const int first[6] = {k, k + 2, k + 1, k + 2, k + 3, k + 1};
+        std::copy(first, first + 6, triangles.begin() + q * 6);
+    }
+    if (before < quads) mesh.markTrianglesChanged();
+    if (everything) {
+        for (int q = 0; q < quads; ++q) writeQuad(mesh, q);
+        mesh.recalculateBounds();
+    } else {
+        for (int q : changedQuads_)
+            if (q < quads) writeQuad(mesh, q);
+    }
+    changedQuads_.clear();
+}
+
+void Skidmarks::writeQuad(eng::Mesh& mesh, int quad) const {
+    const markSection& c = skidmarks[static_cast<std::size_t>(slotOfQuad_[quad])];
+    const markSection& p = slotOf(c.lastIndex);
+    const std::size_t k = static_cast<std::size_t>(quad) * 4;
+    setQuad(mesh.editVertices(), k, p.posl, p.posr, c.posl, c.posr);
+    setQuad(mesh.editNormals(), k, p.normal, p.normal, c.normal, c.normal);
+    setQuad(mesh.editTangents(), k, p.tangent, p.tangent, c.tangent, c.tangent);
+    const eng::Color from(0, 0, 0, p.intensity), to(0, 0, 0, c.intensity);
+    setQuad(mesh.editColors(), k, from, from, to, to);
+    setQuad<eng::Vector2>(mesh.editUv(), k, {0, 0}, {1, 0}, {0, 1}, {1, 1});
+    mesh.markVerticesChanged(static_cast<int>(k), 4);
 }
 
 void Skidmarks::attachWheelEmitters() {
@@ -146,5 +263,5 @@ void Skidmarks::lateUpdate() {
     if (!updated) return;
     updated = false;
     auto* filter = getComponent<eng::MeshFilter>();
-    if (filter && filter->mesh()) buildMesh(*filter->mesh());
+    if (filter && filter->mesh()) updateMesh(*filter->mesh());
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -11,8 +12,10 @@ class Mesh;
 }  // namespace eng
 
 /// The scene's skid marks: a ring buffer of mark sections laid by the wheels, drawn as one mesh
-/// of quads on this object's mesh filter. Section positions are world coordinates, so the object
-/// is kept at the world origin.
+/// of quads on this object's mesh filter, one quad per segment between a section and the one
+/// before it on its trail. Section positions are world coordinates, so the object is kept at the
+/// world origin. A quad keeps its place in the mesh while it is drawn: a new segment is written
+/// over the quad of the one that just left the ring, so each frame changes only a few vertices.
 class Skidmarks : public eng::Component {
   public:
     /// One cross-section of a skid-mark trail.
@@ -59,8 +62,10 @@ class Skidmarks : public eng::Component {
 
     /// Counts the sections that draw a quad: those whose predecessor is still in the buffer.
     int visibleSegmentCount() const;
-    /// Fills mesh with one quad per visible segment, in slot order.
-    void buildMesh(eng::Mesh& mesh) const;
+    /// Brings mesh up to date with the sections: rewrites the quads that changed since the last
+    /// call, or builds all of them (in slot order) when the mesh is new to it, was changed by
+    /// anything else, or the whole ring was laid since.
+    void updateMesh(eng::Mesh& mesh);
 
     void reflect(eng::FieldVisitor& v) override;
     void awake() override;
@@ -68,8 +73,36 @@ class Skidmarks : public eng::Component {
     void lateUpdate() override;
 
   private:
+    /// Whether a section draws a segment when marks sections have been added.
+    bool drawsSegment(const markSection& section, int marks) const;
     bool hasSegment(const markSection& section) const;
+    int slotIndex(int sequence) const;
     const markSection& slotOf(int sequence) const;
     markSection& slotOf(int sequence);
     void attachWheelEmitters();
+
+    // Which quad draws which segment.
+    void placeAllQuads();
+    void takeInSection(int sequence);
+    void addQuad(int slot);
+    void removeQuad(int slot);
+    void dropSegmentsContinuing(int slot);
+    void closeGaps();
+    void writeMesh(eng::Mesh& mesh, bool everything);
+    void writeQuad(eng::Mesh& mesh, int quad) const;
+
+    /// Per slot: the quad that draws its segment, or -1.
+    std::vector<int> quadOfSlot_;
+    /// Per quad: the slot whose segment it draws, or -1 for a gap.
+    std::vector<int> slotOfQuad_;
+    /// Per slot, a list of the drawn sections that continue it: the first, and the next of each.
+    std::vector<int> firstSuccessor_;
+    std::vector<int> nextSuccessor_;
+    /// Quads freed and quads to write in the running update.
+    std::vector<int> gaps_;
+    std::vector<int> changedQuads_;
+    /// numMarks, the mesh and its version as this object last left them.
+    int meshMarks_ = 0;
+    const eng::Mesh* writtenMesh_ = nullptr;
+    std::uint64_t writtenVersion_ = 0;
 };

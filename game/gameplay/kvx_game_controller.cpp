@@ -33,7 +33,7 @@
 #include "game/state/kvx_save_load.h"
 #include "game/state/log_events.h"
 #include "game/state/save_data.h"
-#include "game/track/voice_over_controller.h"
+#include "game/state/track_links.h"
 
 TJ_REGISTER_COMPONENT(KVX_GameController);
 TJ_REGISTER_OPERATION(KVX_GameController, PauseGame);
@@ -509,7 +509,11 @@ eng::Sequence KVX_GameController::OnLevelStatus() {
     GameManager::Instance().PauseTimer();
     setActive(SFX_Elements.CountDown, false);
     if (GameManager::Instance().GameStatus == GameStatuses::Loose) {
-        co_await eng::WaitForSeconds(GameLooseDelay);
+        // A fall into the water has already stopped time; the failure panel must still come.
+        if (eng::Time::timeScale() == 0)
+            co_await eng::WaitForSecondsRealtime(GameLooseDelay);
+        else
+            co_await eng::WaitForSeconds(GameLooseDelay);
         showFailure();
     } else {
         UpdateLevel();
@@ -583,7 +587,7 @@ void KVX_GameController::NextLevel() {
     if (currentLevel == PlayableLevels) return;
     sendNamedEvent(NamedEvents::GameplayToNextLevel);
     ++GameManager::Instance().CurrentLevel;
-    if (VoiceOverController::instance) VoiceOverController::instance->NextLevelVoiceOver();
+    if (VoiceOverLink* narrator = VoiceOverLink::current()) narrator->NextLevelVoiceOver();
     eng::Time::setTimeScale(1);
     invoke("LoadNext", kLoadNextDelay, [this] { LoadNext(); });
 }

@@ -59,6 +59,21 @@ TEST(FramePacerTest, SleepsTheRestOfEachFrameAndNeverRushesAfterALateOne) {
         EXPECT_EQ(frame(pacer, time, cases[i].work), cases[i].sleep) << "frame " << i;
 }
 
+TEST(FramePacerTest, ANewRateTakesEffectFromTheNextFrame) {
+    FakeTime time;
+    FramePacer pacer(false, 50, time);
+    frame(pacer, time, 1ms);
+    EXPECT_EQ(frame(pacer, time, 5ms), 15ms) << "20 ms frames";
+    pacer.setRate(10);
+    EXPECT_EQ(pacer.rate(), 10);
+    EXPECT_EQ(frame(pacer, time, 5ms), 95ms) << "100 ms frames, counted from the last frame";
+    EXPECT_EQ(frame(pacer, time, 5ms), 95ms);
+    pacer.setRate(10);  // the same rate changes nothing
+    EXPECT_EQ(frame(pacer, time, 40ms), 60ms);
+    pacer.setRate(50);
+    EXPECT_EQ(frame(pacer, time, 5ms), 15ms) << "back to 20 ms frames";
+}
+
 TEST(FramePacerTest, LateWakeUpsDoNotAddUp) {
     FakeTime time(2ms);
     FramePacer pacer(false, 60, time);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <vector>
+
 #include "engine/render/mesh_filter.h"
 #include "tests/engine/render/render_test_fixture.h"
 
@@ -76,6 +79,48 @@ TEST(Mesh, ProblemsAreNamed) {
     }
 }
 
+std::vector<Mesh::VertexRange> changedRuns(const Mesh& mesh) {
+    std::span<const Mesh::VertexRange> runs = mesh.changedVertices();
+    return {runs.begin(), runs.end()};
+}
+
+TEST(Mesh, InPlaceEditsMarkOnlyWhatChanged) {
+    Mesh mesh;
+    mesh.resize(40, 6, {.colors = true});
+    EXPECT_TRUE(mesh.needsFullUpload()) << "new arrays";
+    EXPECT_EQ(mesh.colors().size(), 40u);
+    mesh.markUploaded();
+    std::span<Vector3> vertices = mesh.editVertices();
+    vertices[5] = {10, 0, 0};
+    vertices[2] = {0, -3, 0};
+    mesh.markVerticesChanged(5, 1);
+    mesh.markVerticesChanged(2, 1);
+    EXPECT_TRUE(mesh.dirty());
+    EXPECT_FALSE(mesh.needsFullUpload());
+    EXPECT_FALSE(mesh.needsCheck()) << "written vertices cannot break a mesh";
+    EXPECT_EQ(changedRuns(mesh), (std::vector<Mesh::VertexRange>{{2, 1}, {5, 1}}));
+    mesh.markVerticesChanged(3, 2);  // fills the space between: one run
+    EXPECT_EQ(changedRuns(mesh), (std::vector<Mesh::VertexRange>{{2, 4}}));
+    EXPECT_EQ(mesh.bounds().max().x, 10);
+    EXPECT_EQ(mesh.bounds().min().y, -3);
+    // More runs than kept: the two closest become one.
+    for (int first : {10, 20, 23, 30}) mesh.markVerticesChanged(first, 1);
+    EXPECT_EQ(changedRuns(mesh),
+              (std::vector<Mesh::VertexRange>{{2, 4}, {10, 1}, {20, 4}, {30, 1}}));
+    EXPECT_EQ(mesh.changedVertexCount(), 10);
+    // Fewer vertices: the indices are checked again, the changes cut to what is left.
+    mesh.resize(22, 6, {.colors = true});
+    EXPECT_TRUE(mesh.needsCheck());
+    EXPECT_FALSE(mesh.needsFullUpload());
+    EXPECT_EQ(changedRuns(mesh), (std::vector<Mesh::VertexRange>{{2, 4}, {10, 1}, {20, 2}}));
+    // Other arrays: all of it is new.
+    mesh.markUploaded();
+    mesh.resize(22, 6, {.normals = true});
+    EXPECT_TRUE(mesh.needsFullUpload());
+    EXPECT_TRUE(mesh.colors().empty());
+    EXPECT_EQ(mesh.normals().size(), 22u);
+}
+
 class BuiltMeshTest : public test::RenderTest {
   protected:
     void SetUp() override {
@@ -99,6 +144,22 @@ TEST_F(BuiltMeshTest, IsUploadedOnlyAfterItChanged) {
     mesh->setColors(std::vector<Color>(4, Color(0, 0, 0, 0.5f)));
     frame();
     EXPECT_EQ(render().stats().meshUploads, 1);
+}
+
+TEST_F(BuiltMeshTest, AnEditInPlaceUploadsOnlyTheChangedVerticesAndIsStillChecked) {
+    fillSquare(*mesh);
+    frame();
+    EXPECT_EQ(render().stats().uploadedVertices, 4);
+    mesh->editVertices()[1].y = 0.5f;
+    mesh->markVerticesChanged(1, 1);
+    frame();
+    EXPECT_EQ(render().stats().meshUploads, 1);
+    EXPECT_EQ(render().stats().uploadedVertices, 1);
+    mesh->editTriangles()[2] = 7;
+    mesh->markTrianglesChanged();
+    frame();
+    EXPECT_EQ(render().stats().brokenMeshes, 1);
+    EXPECT_EQ(render().stats().drawCalls, 0);
 }
 
 TEST_F(BuiltMeshTest, AnEmptyMeshIsNotDrawn) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 #include "engine/render/blur_effect.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
@@ -36,6 +39,34 @@ TEST_F(RenderSystemTest, CamerasDrawFromLowestToHighestDepth) {
     frame();
     EXPECT_EQ(drawnCameraNames(render().lastFrame()), (V{"Middle", "AlsoMiddle"}));
     EXPECT_EQ(Camera::allCameras().size(), 2u);
+}
+
+/// A back-end whose driver has raised errors, as the window renderer's can.
+class ErringBackend : public NullRenderBackend {
+  public:
+    int takeErrors() override { return std::exchange(raised, 0); }
+    int raised = 0;
+};
+
+TEST_F(RenderSystemTest, GraphicsErrorsAreLookedForEveryFrameOnlyWhenAsked) {
+#ifdef NDEBUG
+    EXPECT_FALSE(render().checkingErrors()) << "each check waits for the driver";
+#else
+    EXPECT_TRUE(render().checkingErrors());
+#endif
+    auto backend = std::make_unique<ErringBackend>();
+    ErringBackend& driver = *backend;
+    render().setBackend(std::move(backend));
+    render().setCheckingErrors(false);
+    driver.raised = 2;
+    frame();
+    EXPECT_EQ(render().stats().errors, 0);
+    EXPECT_EQ(render().checkErrors(), 2);
+    EXPECT_EQ(render().checkErrors(), 2) << "taken from the driver once, kept in the count";
+    render().setCheckingErrors(true);
+    driver.raised = 1;
+    frame();
+    EXPECT_EQ(render().stats().errors, 1);
 }
 
 TEST_F(RenderSystemTest, MainCameraIsTheEnabledOneTaggedMainCamera) {

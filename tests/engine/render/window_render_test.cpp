@@ -3,9 +3,11 @@
 // screenshots for a look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <utility>
 
 #include "engine/core/engine.h"
@@ -65,6 +67,7 @@ class WindowRenderTest : public tj::test::EngineTest {
         auto renderer = GlRenderer::create(window, error);
         ASSERT_TRUE(renderer) << error;
         render().setBackend(std::move(renderer));
+        render().setCheckingErrors(true);
     }
     void TearDown() override {
         engine.reset();
@@ -251,6 +254,55 @@ TEST_F(WindowRenderTest, VertexAlphaFadesABuiltMeshAndFogHidesTheDistance) {
     }
     EXPECT_EQ(farRed, 0);
     EXPECT_GT(farGrey, 0);
+}
+
+TEST_F(WindowRenderTest, AMeshEditedInPlaceDrawsWhatWasWritten) {
+    Camera& cam = camera({0, 0, -5}, {});
+    cam.clearFlags = CameraClearFlags::SolidColor;
+    cam.backgroundColor = Color::black();
+    auto mesh = std::make_shared<Mesh>();
+    // Square q of a row of them facing the camera, in one colour.
+    auto writeSquare = [&](int q, Color color) {
+        const float x = -2.0f + 2.0f * static_cast<float>(q);
+        const int k = q * 4;
+        std::span<Vector3> v = mesh->editVertices();
+        v[k] = {x - 0.5f, -0.5f, 0};
+        v[k + 1] = {x - 0.5f, 0.5f, 0};
+        v[k + 2] = {x + 0.5f, 0.5f, 0};
+        v[k + 3] = {x + 0.5f, -0.5f, 0};
+        for (int i = 0; i < 4; ++i) mesh->editColors()[k + i] = color;
+        const int first[6] = {k, k + 1, k + 2, k, k + 2, k + 3};
+        std::copy(first, first + 6, mesh->editTriangles().begin() + q * 6);
+        mesh->markVerticesChanged(k, 4);
+        mesh->markTrianglesChanged();
+    };
+    mesh->resize(4, 6, {.colors = true});
+    writeSquare(0, Color::red());
+    GameObject& strip = GameObject::create("Strip");
+    strip.addComponent<MeshFilter>().setMesh(mesh);
+    strip.addComponent<MeshRenderer>().material.unlit = true;
+    auto one = shot("in_place_one");
+    const int left = 77, middle = 160, right = 243;  // the squares' centres on the picture
+    EXPECT_EQ(one->getPixel(left, 120), Color::red());
+    EXPECT_EQ(one->getPixel(middle, 120), Color::black());
+    // Grown past what the graphics card holds, then one square written over.
+    mesh->resize(12, 18, {.colors = true});
+    writeSquare(1, Color::green());
+    writeSquare(2, Color::blue());
+    auto three = shot("in_place_three");
+    EXPECT_EQ(three->getPixel(left, 120), Color::red());
+    EXPECT_EQ(three->getPixel(middle, 120), Color::green());
+    EXPECT_EQ(three->getPixel(right, 120), Color::blue());
+    writeSquare(1, Color::yellow());
+    auto changed = shot("in_place_changed");
+    EXPECT_EQ(changed->getPixel(middle, 120), Color::yellow());
+    EXPECT_EQ(changed->getPixel(left, 120), Color::red());
+    EXPECT_EQ(changed->getPixel(right, 120), Color::blue());
+    EXPECT_EQ(render().stats().uploadedVertices, 4);
+    mesh->resize(8, 12, {.colors = true});
+    auto shrunk = shot("in_place_shrunk");
+    EXPECT_EQ(shrunk->getPixel(middle, 120), Color::yellow());
+    EXPECT_EQ(shrunk->getPixel(right, 120), Color::black());
 }
 
 TEST_F(WindowRenderTest, ResizedWindowDrawsAtItsNewSize) {

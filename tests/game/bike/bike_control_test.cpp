@@ -394,6 +394,8 @@ TEST_F(BikeControlTest, CollisionStartPlaysTheCrashSound) {
 
 TEST_F(BikeControlTest, UprightResetNeedsTwoSecondsTippedOverAndSlow) {
     crash();  // keeps the roll correction out of the way
+    // The bike's own reset alone: the scene's 3 s poll would add its frames to the count.
+    eng::GameObject::find("GameManager")->getComponent<ResetManager>()->cancelInvoke("ResetPlayer");
     place({0, 0.5f, 0}, {0, 30, 90});
     float lifted = runUntil(3, [&] { return bikeTransform().position().y > 2.5f; });
     EXPECT_GT(lifted, 2.0f);

@@ -6,11 +6,15 @@
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
 #include "engine/render/particle_system.h"
+#include "game/state/world_scale.h"
 #include "tests/support/ride_test.h"
 
 namespace {
 
 using eng::Vector3;
+
+// The track's layout in metres.
+constexpr float kMetre = WorldScale::UnitsPerMetre;
 
 class CheckpointEffectTest : public RideTest {
   protected:
@@ -25,13 +29,14 @@ class CheckpointEffectTest : public RideTest {
                     out.push_back(g.get());
         return out;
     }
-    /// True when one of the showing effects sits at the position, its particles around it.
+    /// True when one of the showing effects sits at the position, its particles within one and a
+    /// half metres of it.
     bool showsAt(Vector3 position) {
         for (eng::GameObject* g : showing()) {
             if ((g->transform().position() - position).magnitude() > 0.01f) continue;
             auto* ps = g->getComponentInChildren<eng::ParticleSystem>();
             for (const auto& p : ps->particles())
-                if ((p.position - position).magnitude() > 1.5f) return false;
+                if ((p.position - position).magnitude() > 1.5f * kMetre) return false;
             return true;
         }
         return false;
@@ -74,17 +79,18 @@ TEST_F(CheckpointEffectTest, EffectsAreReusedOnceTheirParticlesAreGoneAndAThirdA
     EXPECT_TRUE(showsAt(second->transform().position()));
     EXPECT_EQ(objectCount(), ready) << "two effects were ready";
     // Both still showing: a third at once needs one more.
-    first->transform().setPosition({20, 2, 100});
+    first->transform().setPosition(Vector3{20, 2, 100} * kMetre);
     reach(*first);
     engine.runFrame(kFrame);
     EXPECT_EQ(showing().size(), 3u);
     EXPECT_EQ(objectCount(), ready + 1);
     run(2);
     EXPECT_TRUE(showing().empty()) << "the effects end 1.5 s after they start";
-    first->transform().setPosition({-20, 2, 60});
+    const Vector3 elsewhere = Vector3{-20, 2, 60} * kMetre;
+    first->transform().setPosition(elsewhere);
     reach(*first);
     engine.runFrame(kFrame);
-    EXPECT_TRUE(showsAt({-20, 2, 60}));
+    EXPECT_TRUE(showsAt(elsewhere));
     EXPECT_EQ(objectCount(), ready + 1) << "a finished effect plays again";
 }
 

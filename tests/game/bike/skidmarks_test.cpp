@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -176,6 +178,84 @@ TEST_F(SkidmarksTest, MeshIsRebuiltOnlyAfterFramesThatAddedMarks) {
     marks.AddSkidMark({0, 0, 3}, kUp, 0.5f, 2);
     frame();
     EXPECT_EQ(meshOf(marks).vertexCount(), 12);
+}
+
+/// Each quad of a mesh as its four corners and their opacities, in a sorted list: meshes with
+/// the same list draw the same marks.
+std::vector<std::array<float, 16>> quadsOf(const eng::Mesh& mesh) {
+    std::vector<std::array<float, 16>> quads;
+    for (int k = 0; k + 3 < mesh.vertexCount(); k += 4) {
+        std::array<float, 16> q{};
+        for (int i = 0; i < 4; ++i) {
+            const Vector3& v = mesh.vertices()[static_cast<std::size_t>(k + i)];
+            q[i * 4] = v.x;
+            q[i * 4 + 1] = v.y;
+            q[i * 4 + 2] = v.z;
+            q[i * 4 + 3] = mesh.colors()[static_cast<std::size_t>(k + i)].a;
+        }
+        quads.push_back(q);
+    }
+    std::sort(quads.begin(), quads.end());
+    return quads;
+}
+
+TEST_F(SkidmarksTest, AMarkRewritesOnlyTheQuadOfItsSegmentAndTheRingWraps) {
+    Skidmarks& marks = makeSkidmarks(8);
+    eng::Mesh& mesh = meshOf(marks);
+    int last = layTrail(marks, 3);
+    frame();
+    for (int z = 3; z < 30; ++z) {
+        mesh.markUploaded();
+        last = marks.AddSkidMark({0, 0, static_cast<float>(z)}, kUp, 0.5f, last);
+        frame();
+        // One straight trail: until the ring is full each segment adds a quad at the end, then
+        // each takes the place of the one whose first section left the ring.
+        const int segments = std::min(z, 6);
+        ASSERT_EQ(mesh.vertexCount(), 4 * segments) << z;
+        ASSERT_EQ(mesh.changedVertices().size(), 1u) << z;
+        const eng::Mesh::VertexRange changed = mesh.changedVertices()[0];
+        ASSERT_EQ(changed.count, 4) << z;
+        EXPECT_FALSE(mesh.needsFullUpload());
+        EXPECT_EQ(mesh.needsCheck(), z <= 6) << "only a growing mesh changes its indices";
+        if (z <= 6) {
+            EXPECT_EQ(changed.first, 4 * (z - 1)) << "appended";
+        }
+        const auto& newest = marks.skidmarks[static_cast<std::size_t>(z % 8)];
+        const auto& before = marks.skidmarks[static_cast<std::size_t>((z - 1) % 8)];
+        const auto at = mesh.vertices().begin() + changed.first;
+        EXPECT_EQ(std::vector<Vector3>(at, at + 4),
+                  (std::vector<Vector3>{before.posl, before.posr, newest.posl, newest.posr}));
+        // The quads drawn run from z - 6 (the trail's first section takes the second one's
+        // edges) to z.
+        EXPECT_FLOAT_EQ(quadsOf(mesh).front()[2], static_cast<float>(std::max(z - 6, 1)));
+        EXPECT_FLOAT_EQ(quadsOf(mesh).back()[10], static_cast<float>(z));
+    }
+}
+
+TEST_F(SkidmarksTest, MeshWrittenInPlaceMatchesOneBuiltFromScratch) {
+    // Two wheels' trails that break off now and then, a few sections a frame, through several
+    // laps of a small ring; a second buffer that is given the same sections builds its mesh from
+    // nothing every time.
+    Skidmarks& marks = makeSkidmarks(16);
+    Skidmarks& reference = makeSkidmarks(16);
+    int last[2][2] = {{-1, -1}, {-1, -1}};
+    for (int step = 0; step < 120; ++step) {
+        for (int wheel = 0; wheel < 2; ++wheel) {
+            if ((step + wheel * 3) % (7 + wheel * 4) == 0) last[0][wheel] = last[1][wheel] = -1;
+            const float t = static_cast<float>(step);
+            Vector3 at{static_cast<float>(wheel) + std::sin(t * 0.3f), 0, t * 0.5f};
+            const float opacity = 0.1f + 0.05f * static_cast<float>(step % 9);
+            last[0][wheel] = marks.AddSkidMark(at, kUp, opacity, last[0][wheel]);
+            last[1][wheel] = reference.AddSkidMark(at, kUp, opacity, last[1][wheel]);
+        }
+        if (step % 3 == 1) continue;  // sometimes two steps in one frame
+        frame();
+        eng::Mesh rebuilt;
+        reference.updateMesh(rebuilt);
+        ASSERT_EQ(quadsOf(meshOf(marks)), quadsOf(rebuilt)) << step;
+        ASSERT_EQ(meshOf(marks).vertexCount(), 4 * marks.visibleSegmentCount()) << step;
+        ASSERT_EQ(meshOf(marks).problem(), "") << step;
+    }
 }
 
 TEST_F(SkidmarksTest, ObjectMovesToTheWorldOriginBeforeItsFirstFrame) {

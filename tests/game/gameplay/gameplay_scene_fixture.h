@@ -39,6 +39,10 @@ class RecordingAdManager : public eng::Component, public AdManagerLink {
     void HideBanner() override { calls.push_back("HideBanner"); }
     void ShowMrecView() override { calls.push_back("ShowMrecView"); }
     void HideMrecView() override { calls.push_back("HideMrecView"); }
+    void ShowRewardedVideo(std::function<void()> onRewarded) override {
+        calls.push_back("ShowRewardedVideo");
+        if (onRewarded) onRewarded();
+    }
     void SetGaid() override { calls.push_back("SetGaid"); }
     std::vector<std::string> calls;
 };
