@@ -41,8 +41,13 @@ void LevelControlScript::reflect(eng::FieldVisitor& v) {
 void LevelControlScript::awake() {
     FinalCamera = eng::GameObject::find("FinalCamera");
     WinParticles = eng::GameObject::findWithTag("WinParticles");
-    if (!FinalCamera) eng::Log::warning("LevelControlScript: no object named \"FinalCamera\"");
-    if (!WinParticles) eng::Log::warning("LevelControlScript: no object tagged \"WinParticles\"");
+    // Every bike carries this, also on rides without a level; only a level's scene (the one
+    // with the gameplay controller) has a finish to show.
+    if (eng::GameObject::findWithTag(SceneTags::GameController)) {
+        if (!FinalCamera) eng::Log::warning("LevelControlScript: no object named \"FinalCamera\"");
+        if (!WinParticles)
+            eng::Log::warning("LevelControlScript: no object tagged \"WinParticles\"");
+    }
     bool freeMode = eng::Preferences::getInt(PrefKeys::FreeMode, 0) == 1;
     if (!freeMode && FinalCamera) FinalCamera->setActive(false);
 }

@@ -135,3 +135,35 @@ TEST_F(LevelControlScriptTest, TheCoinResetReportsEveryEntryAndOtherVolumesNothi
 }
 
 }  // namespace
+
+/// The bike's track reactions in a scene of a few plain objects, for what creation logs.
+class LevelControlScriptCreationTest : public tj::test::EngineTest {
+  protected:
+    eng::Engine engine;
+    eng::LogCapture log;
+};
+
+TEST_F(LevelControlScriptCreationTest, OnlyALevelsSceneIsToldThatItLacksTheFinishCameraAndEffect) {
+    struct Case {
+        const char* scene;
+        int warnings;
+    };
+    const Case cases[] = {
+        // A ride without a level, such as the test track: no finish to show, nothing to say.
+        {R"({ "objects": [ { "name": "Rider", "components": [ { "type": "LevelControlScript" } ] } ] })",
+         0},
+        // A level's scene: its gameplay controller's object is there.
+        {R"({ "objects": [ { "name": "Controller", "tag": "GameController" },
+                           { "name": "Rider", "components": [ { "type": "LevelControlScript" } ] } ] })",
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        log.clear();
+        std::string error;
+        auto scene = eng::SceneLoader::loadSceneText(c.scene, "creation", error);
+        ASSERT_TRUE(scene) << error;
+        engine.activateScene(std::move(scene));
+        EXPECT_EQ(log.count(LogLevel::Warning), c.warnings);
+    }
+}
