@@ -78,9 +78,14 @@ def sun():
                             "intensity": 1.1, "shadows": True}]}
 
 
+# Where a follow camera reads out speed, gear, revs and the power shift: the HUD that
+# hud_readouts() builds.
+BIKE_UI = {"tachometerNeedle": "/Canvas/HUD/Tachometer/Needle", "barShiftGUI": "/Canvas/HUD/ShiftBar/Fill",
+           "speedText": "/Canvas/HUD/Speed", "GearText": "/Canvas/HUD/Gear"}
+
+
 def main_camera(extra_components=()):
-    """The follow camera with the landing thump, reading out speed, gear, revs and the power
-    shift on the HUD that hud_readouts() builds."""
+    """The follow camera with the landing thump, reading out on the HUD (BIKE_UI)."""
     return {"name": "Main Camera", "tag": "MainCamera", "position": m(0, 2.5, -5), "rotation": [20, 0, 0],
             "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": m(600)},
                            {"type": "AudioListener"},
@@ -88,10 +93,7 @@ def main_camera(extra_components=()):
                            {"type": "LandingThump", "thumpClip": "sounds/bike/landing.wav",
                             "hardLandingSpeed": m(6), "shakeStrength": m(0.15)},
                            {"type": "BikeCamera", "distance": m(5), "height": m(1), "Angle": 20, "smooth": 0.3,
-                            "heightSmooth": 0.2, "maxHeightLag": m(2),
-                            "BikeUI": {"tachometerNeedle": "/Canvas/HUD/Tachometer/Needle",
-                                       "barShiftGUI": "/Canvas/HUD/ShiftBar/Fill",
-                                       "speedText": "/Canvas/HUD/Speed", "GearText": "/Canvas/HUD/Gear"}},
+                            "heightSmooth": 0.2, "maxHeightLag": m(2), "BikeUI": BIKE_UI},
                            *extra_components]}
 
 
@@ -113,17 +115,26 @@ def skidmarks():
                            {"type": "Skidmarks", "markWidth": m(0.275), "groundOffset": m(0.02)}]}
 
 
+def water(centre_z, size):
+    """The lake's water, `size` (x, z) metres round (0, centre_z): a trigger volume below its
+    surface."""
+    return {"name": "Water", "position": m(0, -1.5, centre_z),
+            "components": [{"type": "Water", "size": m(*size), "waveHeight": m(0.25), "waveLength": m(8),
+                            "waveSpeed": m(1.2)},
+                           {"type": "BoxCollider", "isTrigger": True, "center": m(0, -1, 0),
+                            "size": m(size[0], 3, size[1])}]}
+
+
+def lake_bed(centre_z, size):
+    return {"name": "LakeBed", "position": m(0, -5.5, centre_z),
+            "components": [{"type": "BoxCollider", "size": m(size[0], 1, size[1])},
+                           {"type": "Primitive", "shape": "Box", "size": m(size[0], 1, size[1])},
+                           mesh_renderer([0.55, 0.5, 0.38, 1])]}
+
+
 def lake(centre_z, size):
-    """The water and the lake bed under it, `size` (x, z) metres round (0, centre_z)."""
-    return [{"name": "Water", "position": m(0, -1.5, centre_z),
-             "components": [{"type": "Water", "size": m(*size), "waveHeight": m(0.25), "waveLength": m(8),
-                             "waveSpeed": m(1.2)},
-                            {"type": "BoxCollider", "isTrigger": True, "center": m(0, -1, 0),
-                             "size": m(size[0], 3, size[1])}]},
-            {"name": "LakeBed", "position": m(0, -5.5, centre_z),
-             "components": [{"type": "BoxCollider", "size": m(size[0], 1, size[1])},
-                            {"type": "Primitive", "shape": "Box", "size": m(size[0], 1, size[1])},
-                            mesh_renderer([0.55, 0.5, 0.38, 1])]}]
+    """The water and the lake bed under it."""
+    return [water(centre_z, size), lake_bed(centre_z, size)]
 
 
 def sea_wall(cz, half_x, half_z, street_end_z, street_width):
