@@ -51,6 +51,61 @@ void XClient::killClient(WindowId window) {
     XSync(display_, False);
 }
 
+namespace {
+
+/// An input event for the window, as the server would deliver it with the pointer at (x, y).
+template <class Event>
+void aim(Event& e, Display* display, XClient::WindowId window, int x, int y) {
+    e.display = display;
+    e.window = window;
+    e.root = DefaultRootWindow(display);
+    e.subwindow = 0;
+    e.time = CurrentTime;
+    e.x = x;
+    e.y = y;
+    e.x_root = x;
+    e.y_root = y;
+    e.same_screen = True;
+}
+
+}  // namespace
+
+void XClient::click(WindowId window, int x, int y) {
+    XEvent motion{};
+    motion.type = MotionNotify;
+    aim(motion.xmotion, display_, window, x, y);
+    XSendEvent(display_, window, True, PointerMotionMask, &motion);
+    for (int type : {ButtonPress, ButtonRelease}) {
+        XEvent e{};
+        e.type = type;
+        aim(e.xbutton, display_, window, x, y);
+        e.xbutton.button = Button1;
+        e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+        XSendEvent(display_, window, True,
+                   type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
+        XSync(display_, False);
+    }
+}
+
+void XClient::tapKey(WindowId window, const char* keySym) {
+    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+    const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keySym));
+    for (int type : {KeyPress, KeyRelease}) {
+        XEvent e{};
+        e.type = type;
+        aim(e.xkey, display_, window, 1, 1);
+        e.xkey.keycode = code;
+        XSendEvent(display_, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
+        XSync(display_, False);
+    }
+}
+
+std::pair<int, int> XClient::size(WindowId window) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(display_, window, &a)) return {0, 0};
+    return {a.width, a.height};
+}
+
 XClient::WindowId XClient::findWindow(pid_t pid) {
     ::Window root = DefaultRootWindow(display_), parent = 0, *children = nullptr;
     unsigned int count = 0;

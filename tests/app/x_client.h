@@ -2,6 +2,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 
 struct _XDisplay;
 
@@ -28,6 +29,14 @@ class XClient {
     void askToClose(WindowId window);
     /// What `xkill` does: the server drops the connection of the window's client.
     void killClient(WindowId window);
+    /// A left click at a point of the window (pixels from its top left): the pointer moves
+    /// there, the button goes down and up. Sent to the window as events of the test's own.
+    void click(WindowId window, int x, int y);
+    /// A key pressed and let go while the window has the keyboard; keySym names the key as
+    /// X11 does ("Escape", "N").
+    void tapKey(WindowId window, const char* keySym);
+    /// The window's size in pixels.
+    std::pair<int, int> size(WindowId window);
 
   private:
     WindowId findWindow(pid_t pid);
