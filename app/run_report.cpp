@@ -14,6 +14,7 @@
 #include "game/state/game_keys.h"
 #include "game/state/game_manager.h"
 #include "game/state/save_data.h"
+#include "game/track/reset_manager.h"
 
 namespace tj {
 
@@ -80,6 +81,13 @@ nlohmann::json startSequence(const KVX_GameController& controller) {
     return nullptr;
 }
 
+/// The respawns the level has left, when the scene has a respawn manager.
+nlohmann::json respawnsLeft() {
+    eng::GameObject* manager = eng::GameObject::find(SceneObjectNames::GameManager);
+    if (!manager || !manager->getComponent<ResetManager>()) return nullptr;
+    return ResetManager::ResetInt;
+}
+
 /// The level being played; null outside the gameplay scene.
 nlohmann::json gameplay() {
     const KVX_GameController* controller = KVX_GameController::instance.get();
@@ -100,8 +108,7 @@ nlohmann::json gameplay() {
     g["panels"] = panels(ui);
     g["lossReason"] = shown(ui.ReasonObject) ? shownText(ui.GameOverText) : nullptr;
     g["startSequence"] = startSequence(*controller);
-    // Nothing counts the respawns yet: the respawn manager does not give them out.
-    g["respawnsLeft"] = nullptr;
+    g["respawnsLeft"] = respawnsLeft();
     return g;
 }
 
