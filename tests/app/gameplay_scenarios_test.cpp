@@ -163,6 +163,18 @@ TEST(GameplayScenarioTest, TheSprintBikeIsTheSecondBikeAndPullsAway) {
     EXPECT_EQ(two["errors"], 0) << sprint.output;
 }
 
+TEST(GameplayScenarioTest, AFallIntoTheLakeCostsARespawnAndPutsTheBikeBackAtTheStart) {
+    // Level 3's lane is the one nearest the water: steer off the street to the right.
+    const std::string script = kFullThrottle + "1 Horizontal 1\n2.5 Horizontal 0\n3 Vertical 0\n";
+    GameplayRuns dry, fallen;
+    EXPECT_EQ(dry.headless("--level 3", 2, script)["gameplay"]["respawnsLeft"], 3);
+    const auto r = fallen.headless("--level 3", 5, script);
+    EXPECT_EQ(r["gameplay"]["respawnsLeft"], 2) << r;
+    EXPECT_EQ(r["gameplay"]["outcome"], "playing");
+    EXPECT_NEAR(r["player"]["position"][0].get<double>(), 144, 1) << "back on level 3's lane";
+    EXPECT_LT(r["player"]["position"][2].get<double>(), 40) << "near its start";
+}
+
 TEST(GameplayScenarioTest, EscapePausesTheRideAndResumesIt) {
     const std::string script = "1 Escape 1\n1.1 Escape 0\n3 Escape 1\n3.1 Escape 0\n";
     GameplayRuns paused, resumed;
