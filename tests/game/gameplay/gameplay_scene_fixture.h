@@ -30,6 +30,7 @@
 #include "game/state/game_manager.h"
 #include "game/state/save_data.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/silent_wav.h"
 
 /// Stands in for the ad manager of the run and writes down what it was asked.
 class RecordingAdManager : public eng::Component, public AdManagerLink {
@@ -63,8 +64,8 @@ class GameplayScene : public tj::test::EngineTest {
 
     GameplayScene() {
         eng::Paths::setContentRoot(content.path());
-        writeWav(content / "sounds" / "win.wav");
-        writeWav(content / "sounds" / "fail.wav");
+        tj::test::writeSilentWav(content / "sounds" / "win.wav");
+        tj::test::writeSilentWav(content / "sounds" / "fail.wav");
         writeScene("scenes/main_menu.json", {{"objects", {{{"name", "MenuMarker"}}}}});
         writeScene("scenes/next.json", {{"objects", {{{"name", "NextMarker"}}}}});
         eng::SceneManager::setBuildList({{"SplashScreen", "scenes/main_menu.json"},
@@ -325,26 +326,5 @@ class GameplayScene : public tj::test::EngineTest {
         for (eng::Transform* child : from.transform().children())
             if (auto* hit = findInactive(child->gameObject(), path.substr(slash + 1))) return hit;
         return nullptr;
-    }
-    // A mono 16-bit WAV file of a few silent samples.
-    static void writeWav(const std::filesystem::path& file) {
-        std::filesystem::create_directories(file.parent_path());
-        const std::uint32_t rate = 8000, samples = 80, dataBytes = samples * 2;
-        std::ofstream out(file, std::ios::binary);
-        auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-        auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-        out.write("RIFF", 4);
-        u32(36 + dataBytes);
-        out.write("WAVEfmt ", 8);
-        u32(16);
-        u16(1);
-        u16(1);
-        u32(rate);
-        u32(rate * 2);
-        u16(2);
-        u16(16);
-        out.write("data", 4);
-        u32(dataBytes);
-        for (std::uint32_t i = 0; i < samples; ++i) u16(0);
     }
 };

@@ -25,6 +25,7 @@
 #include "game/gameplay/sfx_objects.h"
 #include "game/state/player_attributes.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/silent_wav.h"
 
 namespace {
 
@@ -89,27 +90,6 @@ const char* kScene = R"({
   ]
 })";
 
-// A mono 16-bit WAV file of a few silent samples.
-void writeWav(const std::filesystem::path& file) {
-    std::filesystem::create_directories(file.parent_path());
-    const std::uint32_t rate = 8000, samples = 80, dataBytes = samples * 2;
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    for (std::uint32_t i = 0; i < samples; ++i) u16(0);
-}
 
 class LevelRecordsTest : public tj::test::EngineTest {
   protected:
@@ -118,7 +98,7 @@ class LevelRecordsTest : public tj::test::EngineTest {
         std::filesystem::create_directories(content / "textures");
         std::string error;
         ASSERT_TRUE(eng::Texture(2, 2).savePng(content / "textures" / "icon.png", error)) << error;
-        writeWav(content / "sounds" / "win.wav");
+        tj::test::writeSilentWav(content / "sounds" / "win.wav");
         ASSERT_TRUE(eng::SceneLoader::addToScene(engine.activeScene(), kScene, "levels", error))
             << error;
         probe = eng::GameObject::find("Controller")->getComponent<LevelRecordsProbe>();
