@@ -56,8 +56,10 @@ std::optional<OperationArgument> argumentOf(const json& j, OperationRegistry::Ar
 
 // The component of exactly that registered type on the object, or nullptr.
 Component* componentOfType(const GameObject& object, std::type_index type) {
-    for (const auto& c : object.components())
-        if (std::type_index(typeid(*c)) == type) return c.get();
+    for (const auto& c : object.components()) {
+        Component& component = *c;
+        if (std::type_index(typeid(component)) == type) return &component;
+    }
     return nullptr;
 }
 
