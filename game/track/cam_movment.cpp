@@ -62,4 +62,5 @@ eng::Sequence CamMovment::secondMovement() {
     camLook = false;
     if (cam) cam->setActive(false);
     eng::Time::setTimeScale(1.0f);
+    eng::Log::info("Stunt camera back on the bike");
 }
