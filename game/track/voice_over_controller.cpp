@@ -158,4 +158,3 @@ void VoiceOverController::restoreMusic() {
         if (source) source->setVolume(volume);
     duckedMusic_.clear();
 }
-

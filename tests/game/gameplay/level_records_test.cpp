@@ -90,7 +90,6 @@ const char* kScene = R"({
   ]
 })";
 
-
 class LevelRecordsTest : public tj::test::EngineTest {
   protected:
     void SetUp() override {
