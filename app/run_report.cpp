@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/physics/box_collider.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/log.h"
 #include "engine/time/time.h"
@@ -14,6 +15,7 @@
 #include "game/state/game_keys.h"
 #include "game/state/game_manager.h"
 #include "game/state/save_data.h"
+#include "game/track/game_tutorial.h"
 #include "game/track/reset_manager.h"
 
 namespace tj {
@@ -88,6 +90,23 @@ nlohmann::json respawnsLeft() {
     return ResetManager::ResetInt;
 }
 
+/// Whether the lake's colliders are on (the intros keep them off until the hand-over).
+nlohmann::json waterOn() {
+    eng::GameObject* water = eng::GameObject::find(SceneObjectNames::Water);
+    if (!water) return nullptr;
+    for (const eng::BoxCollider* collider : water->getComponents<eng::BoxCollider>())
+        if (!collider->enabled()) return false;
+    return true;
+}
+
+/// The tutorial's open step, or null while none is open.
+nlohmann::json tutorialStep() {
+    eng::GameObject* holder = eng::GameObject::find("Tutorial");
+    const GameTutorial* tutorial = holder ? holder->getComponent<GameTutorial>() : nullptr;
+    if (!tutorial || !shown(tutorial->InstrumentPanels)) return nullptr;
+    return GameTutorial::count;
+}
+
 /// The level being played; null outside the gameplay scene.
 nlohmann::json gameplay() {
     const KVX_GameController* controller = KVX_GameController::instance.get();
@@ -109,6 +128,10 @@ nlohmann::json gameplay() {
     g["lossReason"] = shown(ui.ReasonObject) ? shownText(ui.GameOverText) : nullptr;
     g["startSequence"] = startSequence(*controller);
     g["respawnsLeft"] = respawnsLeft();
+    g["timerPaused"] = controller->TimerPaused;
+    g["hudShown"] = shown(ui.HUD);
+    g["waterOn"] = waterOn();
+    g["tutorialStep"] = tutorialStep();
     return g;
 }
 

@@ -21,6 +21,7 @@ TJ_REGISTER_OPERATION(SecondScene, StopMovement);
 TJ_REGISTER_OPERATION(SecondScene, TextAnimation);
 TJ_REGISTER_OPERATION(SecondScene, DisableKine);
 TJ_REGISTER_OPERATION(SecondScene, EnableCanvas);
+TJ_REGISTER_OPERATION(SecondScene, Skip);
 
 void SecondScene::reflect(eng::FieldVisitor& v) {
     TJ_FIELD(v, StartingPoints);
@@ -38,6 +39,7 @@ void SecondScene::reflect(eng::FieldVisitor& v) {
 }
 
 void SecondScene::awake() {
+    intro::holdBack(ControllerCanvas, Water, Water2);
     Player = eng::GameObject::find(SceneObjectNames::Player);
     intro::requireField(Player, "SecondScene", "a bike named \"Player\"");
     intro::requireField(StartingPoints, "SecondScene", "StartingPoints");
@@ -74,6 +76,8 @@ void SecondScene::playerobj() {
 }
 
 void SecondScene::Show() { intro::setActive(SkipButton, true); }
+
+void SecondScene::Skip() { intro::skip(SkipButton); }
 
 void SecondScene::StopMovement() {
     if (!StartingPoints) return;

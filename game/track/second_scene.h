@@ -41,6 +41,8 @@ class SecondScene : public eng::Component {
     void awake() override;
     void update() override;
 
+    /// The skip button, as on the other intro: the rest runs at seven times speed.
+    void Skip();
     /// Swaps the real bike for the chosen bike's display model.
     void playerobj();
     /// Shows the skip button.

@@ -39,6 +39,7 @@ void StartPositionController::reflect(eng::FieldVisitor& v) {
 }
 
 void StartPositionController::awake() {
+    intro::holdBack(ControllerCanvas, Water, Water2);
     invoke("Call", 0.1f, [this] { Call(); });
     GameManager::Instance().PauseTimer();
     Player = eng::GameObject::find(SceneObjectNames::Player);
@@ -51,8 +52,7 @@ void StartPositionController::update() {
 }
 
 void StartPositionController::Skip() {
-    eng::Time::setTimeScale(kSkipTimeScale);
-    intro::setActive(SkipButton, false);
+    intro::skip(SkipButton);
 }
 
 void StartPositionController::Call() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "game/track/intro_hand_over.h"
 
 namespace eng {
 class FieldVisitor;
@@ -32,7 +33,7 @@ class StartPositionController : public eng::Component {
     eng::Ref<eng::GameObject> TutorialObject;
 
     /// The time scale of a skipped intro.
-    static constexpr float kSkipTimeScale = 7;
+    static constexpr float kSkipTimeScale = intro::kSkipTimeScale;
 
     void reflect(eng::FieldVisitor& v) override;
     void awake() override;

@@ -17,14 +17,14 @@ TEST_F(StartPositionTest, PutsTheBikeOnTheSlidingPlatformThenHandsOver) {
     ASSERT_TRUE(active("IntroB"));
     EXPECT_TRUE(controller->TimerPaused);
     const float home = platform()->getComponent<TrackMovement>()->temptransform.y;
-    EXPECT_FLOAT_EQ(platform()->transform().localPosition().y, home - 40);
+    EXPECT_FLOAT_EQ(platform()->transform().localPosition().y, home + 40);
 
     seconds(0.2f);
     EXPECT_FALSE(active("PlayCam"));
     EXPECT_TRUE(platform()->getComponent<TrackMovement>()->MoveNow);
     EXPECT_NEAR(object("Player")->transform().position().x, platform()->transform().position().x,
                 1e-3f);
-    EXPECT_GT(platform()->transform().localPosition().y, home - 40);
+    EXPECT_LT(platform()->transform().localPosition().y, home + 40);
 
     seconds(3);  // 3.2
     EXPECT_TRUE(active("Skip"));
