@@ -8,6 +8,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/log.h"
+#include "engine/render/camera.h"
 #include "engine/time/time.h"
 #include "engine/ui/text.h"
 #include "game/bike/bike_control.h"
@@ -99,6 +100,14 @@ nlohmann::json waterOn() {
     return true;
 }
 
+/// The cameras that draw now, the one drawn last (on top) last.
+nlohmann::json cameras() {
+    nlohmann::json names = nlohmann::json::array();
+    for (const eng::Camera* camera : eng::Camera::allCameras())
+        if (camera->gameObject().activeInHierarchy()) names.push_back(camera->gameObject().name());
+    return names;
+}
+
 /// The tutorial's open step, or null while none is open.
 nlohmann::json tutorialStep() {
     eng::GameObject* holder = eng::GameObject::find("Tutorial");
@@ -132,6 +141,8 @@ nlohmann::json gameplay() {
     g["hudShown"] = shown(ui.HUD);
     g["waterOn"] = waterOn();
     g["tutorialStep"] = tutorialStep();
+    g["cameras"] = cameras();
+    g["splash"] = eng::GameObject::find("SplashEffect") != nullptr;
     return g;
 }
 

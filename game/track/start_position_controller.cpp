@@ -51,9 +51,7 @@ void StartPositionController::update() {
     if (StartCamera && Player) StartCamera->transform().lookAt(Player->transform().position());
 }
 
-void StartPositionController::Skip() {
-    intro::skip(SkipButton);
-}
+void StartPositionController::Skip() { intro::skip(SkipButton); }
 
 void StartPositionController::Call() {
     intro::setActive(PlayerCamera, false);

@@ -16,6 +16,12 @@ namespace tj::test {
 /// log), as one player's runs one after another do.
 class GameplayRuns {
   public:
+    /// tutorialSeen: the preferences say that the tutorial has run already, so that level 1
+    /// does not stop for it.
+    explicit GameplayRuns(bool tutorialSeen = true) {
+        if (tutorialSeen) std::ofstream(data / "preferences.json") << "{\"ShowTutorial\": 1}\n";
+    }
+
     /// The report of a run with these options, its input script made of these lines (none:
     /// no script); empty when the run did not end with status 0.
     nlohmann::json run(const std::string& options, const std::string& script = "") {
@@ -55,5 +61,20 @@ class GameplayRuns {
 
 /// Full throttle from the start.
 inline const std::string kFullThrottle = "0 Vertical 1\n";
+
+/// The first second of a level's countdown after its intro: level 1's lift intro hands over
+/// at 15.1 s and level 3's tower intro at 14.5 s, and the countdown ticks on whole seconds.
+inline constexpr double kLevelOneIntro = 16;
+inline constexpr double kLevelThreeIntro = 15;
+
+/// The script with the time of every line moved on by this many seconds.
+inline std::string later(double seconds, const std::string& script) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    double at = 0;
+    std::string rest;
+    while (in >> at && std::getline(in, rest)) out << at + seconds << rest << "\n";
+    return out.str();
+}
 
 }  // namespace tj::test

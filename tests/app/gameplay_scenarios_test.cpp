@@ -11,6 +11,9 @@ namespace {
 
 using tj::test::GameplayRuns;
 using tj::test::kFullThrottle;
+using tj::test::kLevelOneIntro;
+using tj::test::kLevelThreeIntro;
+using tj::test::later;
 using tj::test::runGame;
 
 nlohmann::json panels(std::initializer_list<const char*> names) {
@@ -22,14 +25,16 @@ nlohmann::json panels(std::initializer_list<const char*> names) {
 TEST(GameplayScenarioTest, ReachingBothGatesInOrderWinsPaysBothBandsUnlocksLevelTwoAndSaves) {
     GameplayRuns runs;
     // Level 1: 30 s; the first gate comes at 60 m, the second at 150 m down the lane. A gate
-    // switches to the finish camera and to slow motion, half speed.
-    const auto halfway = runs.headless("--level 1", 5.5, kFullThrottle);
+    // switches to the finish camera and to slow motion, half speed. The times count from the
+    // end of the level's intro.
+    const std::string ride = later(kLevelOneIntro, kFullThrottle);
+    const auto halfway = runs.headless("--level 1", kLevelOneIntro + 5.5, ride);
     EXPECT_EQ(halfway["gameplay"]["objectivesLeft"], 1) << halfway;
     EXPECT_EQ(halfway["gameplay"]["outcome"], "playing");
     EXPECT_EQ(halfway["timeScale"], 0.5);
     EXPECT_EQ(halfway["progress"]["coins"], 0);
 
-    const auto won = runs.headless("--level 1", 16, kFullThrottle);
+    const auto won = runs.headless("--level 1", kLevelOneIntro + 16, ride);
     const auto& g = won["gameplay"];
     EXPECT_EQ(g["outcome"], "won") << won;
     EXPECT_EQ(g["objectivesLeft"], 0);
@@ -68,7 +73,8 @@ TEST(GameplayScenarioTest, AnUntouchedTimedLevelTurnsRedAtFifteenIsLostAtZeroAnd
     for (const Row& row : rows) {
         SCOPED_TRACE(row.seconds);
         GameplayRuns runs;
-        const auto r = runs.headless("--level 1", row.seconds, "35 Escape 1\n35.1 Escape 0\n");
+        const auto r = runs.headless("--level 1", kLevelOneIntro + row.seconds,
+                                     later(kLevelOneIntro, "35 Escape 1\n35.1 Escape 0\n"));
         const auto& g = r["gameplay"];
         EXPECT_EQ(g["timer"], row.timer) << r;
         EXPECT_EQ(g["timerRed"], row.red);
@@ -77,18 +83,23 @@ TEST(GameplayScenarioTest, AnUntouchedTimedLevelTurnsRedAtFifteenIsLostAtZeroAnd
         EXPECT_EQ(r["timeScale"], row.timeScale);
     }
     GameplayRuns runs;
-    const auto stopped = runs.headless("--level 1", 40);
+    const auto stopped = runs.headless("--level 1", kLevelOneIntro + 40);
     EXPECT_EQ(stopped["gameplay"]["lossReason"], "OUT OF TIME\nOR OUT OF TRIES");  // reason 0
     EXPECT_EQ(stopped["gameplay"]["objectivesLeft"], 2);
-    EXPECT_NEAR(stopped["simulatedSeconds"].get<double>(), 30.5, 0.05) << "time stood still";
-    EXPECT_NEAR(stopped["unscaledSeconds"].get<double>(), 40, 0.05) << "the run still ended";
+    EXPECT_NEAR(stopped["simulatedSeconds"].get<double>(), kLevelOneIntro + 30.5, 0.05)
+        << "time stood still";
+    EXPECT_NEAR(stopped["unscaledSeconds"].get<double>(), kLevelOneIntro + 40, 0.05)
+        << "the run still ended";
     EXPECT_EQ(stopped["progress"]["level"], 1);
     EXPECT_EQ(stopped["gameplay"]["respawnsLeft"], 3);
 }
 
 TEST(GameplayScenarioTest, RetryOnTheFailurePanelStartsTheLevelAgainWithTimeRunning) {
     GameplayRuns runs;
-    const auto r = runs.headless("--level 1", 32.5, "31 Click /Canvas/LevelFailed/Card/Retry\n");
+    // The level starts again with its intro.
+    const auto r =
+        runs.headless("--level 1", 2 * kLevelOneIntro + 32.5,
+                      later(kLevelOneIntro, "31 Click /Canvas/LevelFailed/Card/Retry\n"));
     const auto& g = r["gameplay"];
     EXPECT_EQ(r["timeScale"], 1) << r;
     EXPECT_EQ(g["outcome"], "playing");
@@ -103,16 +114,17 @@ TEST(GameplayScenarioTest, RetryOnTheFailurePanelStartsTheLevelAgainWithTimeRunn
 TEST(GameplayScenarioTest, NextLevelLoadsLevelTwoThreeSecondsAfterTheClick) {
     // The win panel is up by 15 s; the button sets time going at full speed again.
     const std::string script =
-        kFullThrottle + "14 Vertical 0\n16 Click /Canvas/LevelComplete/Card/Next\n";
+        later(kLevelOneIntro,
+              kFullThrottle + "14 Vertical 0\n16 Click /Canvas/LevelComplete/Card/Next\n");
     GameplayRuns before;
-    const auto waiting = before.headless("--level 1", 18.9, script);
+    const auto waiting = before.headless("--level 1", kLevelOneIntro + 18.9, script);
     EXPECT_EQ(waiting["gameplay"]["level"], 1) << waiting;
     EXPECT_EQ(waiting["gameplay"]["panels"], panels({"LevelComplete", "LoadingScreen"}));
     EXPECT_NE(before.log().find("gameplay_to_next_level=====gameplay_to_next_level======1"),
               std::string::npos);
 
     GameplayRuns after;
-    const auto next = after.headless("--level 1", 19.1, script);
+    const auto next = after.headless("--level 1", kLevelOneIntro + 19.1, script);
     const auto& g = next["gameplay"];
     EXPECT_EQ(g["level"], 2) << next;
     EXPECT_EQ(g["outcome"], "playing");
@@ -154,8 +166,9 @@ TEST(GameplayScenarioTest, AFreeRideHasNoTimerOrInstructionAndStartsAtLevelOnesS
 
 TEST(GameplayScenarioTest, TheSprintBikeIsTheSecondBikeAndPullsAway) {
     GameplayRuns standard, sprint;
-    const auto one = standard.headless("--level 3 --bike 0", 3, kFullThrottle);
-    const auto two = sprint.headless("--level 3 --bike 1", 3, kFullThrottle);
+    const std::string ride = later(kLevelThreeIntro, kFullThrottle);
+    const auto one = standard.headless("--level 3 --bike 0", kLevelThreeIntro + 3, ride);
+    const auto two = sprint.headless("--level 3 --bike 1", kLevelThreeIntro + 3, ride);
     EXPECT_EQ(two["gameplay"]["bike"], 1) << two;
     EXPECT_NEAR(two["player"]["position"][0].get<double>(), 144, 0.5) << "level 3's lane";
     EXPECT_GT(two["player"]["position"][2].get<double>(),
@@ -165,10 +178,13 @@ TEST(GameplayScenarioTest, TheSprintBikeIsTheSecondBikeAndPullsAway) {
 
 TEST(GameplayScenarioTest, AFallIntoTheLakeCostsARespawnAndPutsTheBikeBackAtTheStart) {
     // Level 3's lane is the one nearest the water: steer off the street to the right.
-    const std::string script = kFullThrottle + "1 Horizontal 1\n2.5 Horizontal 0\n3 Vertical 0\n";
+    const std::string script =
+        later(kLevelThreeIntro, kFullThrottle + "1 Horizontal 1\n2.5 Horizontal 0\n3 Vertical 0\n");
     GameplayRuns dry, fallen;
-    EXPECT_EQ(dry.headless("--level 3", 2, script)["gameplay"]["respawnsLeft"], 3);
-    const auto r = fallen.headless("--level 3", 5, script);
+    EXPECT_EQ(dry.headless("--level 3", kLevelThreeIntro + 2, script)["gameplay"]["respawnsLeft"],
+              3);
+    // Off the side of the ramp from the intro's platform, the bike reaches the water later.
+    const auto r = fallen.headless("--level 3", kLevelThreeIntro + 7, script);
     EXPECT_EQ(r["gameplay"]["respawnsLeft"], 2) << r;
     EXPECT_EQ(r["gameplay"]["outcome"], "playing");
     EXPECT_NEAR(r["player"]["position"][0].get<double>(), 144, 1) << "back on level 3's lane";
@@ -176,15 +192,17 @@ TEST(GameplayScenarioTest, AFallIntoTheLakeCostsARespawnAndPutsTheBikeBackAtTheS
 }
 
 TEST(GameplayScenarioTest, EscapePausesTheRideAndResumesIt) {
-    const std::string script = "1 Escape 1\n1.1 Escape 0\n3 Escape 1\n3.1 Escape 0\n";
+    const std::string script =
+        later(kLevelOneIntro, "1 Escape 1\n1.1 Escape 0\n3 Escape 1\n3.1 Escape 0\n");
     GameplayRuns paused, resumed;
-    const auto p = paused.headless("--level 1", 2, script);
+    const auto p = paused.headless("--level 1", kLevelOneIntro + 2, script);
     EXPECT_EQ(p["gameplay"]["panels"], panels({"PauseMenu"})) << p;
     EXPECT_EQ(p["timeScale"], 0);
-    const auto r = resumed.headless("--level 1", 5, script);
+    const auto r = resumed.headless("--level 1", kLevelOneIntro + 5, script);
     EXPECT_EQ(r["gameplay"]["panels"], panels({})) << r;
     EXPECT_EQ(r["timeScale"], 1);
-    EXPECT_NEAR(r["simulatedSeconds"].get<double>(), 3, 0.1) << "two seconds were paused";
+    EXPECT_NEAR(r["simulatedSeconds"].get<double>(), kLevelOneIntro + 3, 0.1)
+        << "two seconds were paused";
     EXPECT_EQ(r["gameplay"]["timer"], "00:26");
 }
 

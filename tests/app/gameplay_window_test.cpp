@@ -19,6 +19,8 @@ namespace {
 
 using tj::test::ChildProcess;
 using tj::test::GameplayRuns;
+using tj::test::kLevelOneIntro;
+using tj::test::later;
 using tj::test::XClient;
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
@@ -72,9 +74,11 @@ TEST_F(GameplayWindowTest, AClickOnPauseHoldsTheCountdownAndAClickOnResumeLetsIt
     const std::string display = std::getenv("DISPLAY");
     XClient x(display);
     ASSERT_TRUE(x) << "cannot open " << display;
-    ChildProcess game({TIDEJUMP_BINARY, "--level", "1", "--seconds", "9", "--data-dir",
-                       runs.data.path().string(), "--report", (runs.data / "report.json").string()},
-                      runs.data / "output.txt");
+    // The clicks come after level 1's intro.
+    ChildProcess game(
+        {TIDEJUMP_BINARY, "--level", "1", "--seconds", std::to_string(kLevelOneIntro + 9),
+         "--data-dir", runs.data.path().string(), "--report", (runs.data / "report.json").string()},
+        runs.data / "output.txt");
     ASSERT_TRUE(game.started());
     const XClient::WindowId window = x.windowOf(game.pid(), 20);
     ASSERT_NE(window, 0u) << game.output();
@@ -83,7 +87,7 @@ TEST_F(GameplayWindowTest, AClickOnPauseHoldsTheCountdownAndAClickOnResumeLetsIt
     auto at = [&](int px, int py) {
         return std::pair{static_cast<int>(px * scale), static_cast<int>(py * scale)};
     };
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    std::this_thread::sleep_for(std::chrono::duration<double>(kLevelOneIntro + 2));
     const auto pause = at(1280 - 30 - 36, 24 + 36);  // the pause button, top right
     x.click(window, pause.first, pause.second);
     std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -94,7 +98,7 @@ TEST_F(GameplayWindowTest, AClickOnPauseHoldsTheCountdownAndAClickOnResumeLetsIt
     x.tapKey(window, "Escape");
     std::this_thread::sleep_for(std::chrono::seconds(1));
     x.tapKey(window, "Escape");
-    ASSERT_EQ(game.wait(30), 0) << game.output();
+    ASSERT_EQ(game.wait(30 + kLevelOneIntro), 0) << game.output();
 
     const auto r = GameplayRuns::readJson(runs.data / "report.json");
     const auto& g = r["gameplay"];
@@ -102,8 +106,9 @@ TEST_F(GameplayWindowTest, AClickOnPauseHoldsTheCountdownAndAClickOnResumeLetsIt
     EXPECT_EQ(r["timeScale"], 1);
     // Time held for about 4 of the 9 s (frames are slow under a busy software renderer, so the
     // run's own clock may count a little less than the clock on the wall).
-    const double ran = r["simulatedSeconds"].get<double>();
-    const double held = r["unscaledSeconds"].get<double>() - ran;
+    const double simulated = r["simulatedSeconds"].get<double>();
+    const double ran = simulated - kLevelOneIntro;  // after the intro
+    const double held = r["unscaledSeconds"].get<double>() - simulated;
     EXPECT_GT(held, 2.5) << "the countdown held for the pauses";
     EXPECT_LT(held, 6);
     // The countdown counted only the time that ran: 00:29 at the start, one a second.
@@ -114,8 +119,9 @@ TEST_F(GameplayWindowTest, AClickOnPauseHoldsTheCountdownAndAClickOnResumeLetsIt
 
 TEST_F(GameplayWindowTest, TheWinPanelShowsTheLevelAndTheReward) {
     // Full throttle through both gates (the second in slow motion), then the brakes.
-    const auto r = runWithScreenshot("win_panel", "--level 1 --seconds 17",
-                                     tj::test::kFullThrottle + "13 Vertical -1\n15 Vertical 0\n");
+    const auto r = runWithScreenshot(
+        "win_panel", "--level 1 --seconds " + std::to_string(kLevelOneIntro + 17),
+        later(kLevelOneIntro, tj::test::kFullThrottle + "13 Vertical -1\n15 Vertical 0\n"));
     ASSERT_TRUE(picture);
     EXPECT_EQ(r["gameplay"]["panels"], nlohmann::json::array({"LevelComplete"})) << r;
     const eng::Color gold{1, 0.85f, 0.3f, 1};
@@ -126,7 +132,8 @@ TEST_F(GameplayWindowTest, TheWinPanelShowsTheLevelAndTheReward) {
 }
 
 TEST_F(GameplayWindowTest, TheFailurePanelShowsTheReasonWithItsIcon) {
-    const auto r = runWithScreenshot("failure_panel", "--level 1 --seconds 32");
+    const auto r = runWithScreenshot("failure_panel",
+                                     "--level 1 --seconds " + std::to_string(kLevelOneIntro + 32));
     ASSERT_TRUE(picture);
     EXPECT_EQ(r["gameplay"]["panels"], nlohmann::json::array({"LevelFailed"})) << r;
     EXPECT_EQ(r["gameplay"]["lossReason"], "OUT OF TIME\nOR OUT OF TRIES");
