@@ -12,7 +12,11 @@
 #include "game/track/level_control_script.h"
 #include "game/track/object_rotator.h"
 #include "game/track/track_movement.h"
+#include "game/track/reset_manager.h"
+#include "game/track/second_scene.h"
+#include "game/track/start_position_controller.h"
 #include "game/track/tutorial_collider_script.h"
+#include "game/track/water_fail.h"
 #include "track_test.h"
 
 namespace {
@@ -97,6 +101,53 @@ TEST_F(TrackPiecesSceneTest, EveryPieceLoadsWithItsSceneValuesAndPlays) {
     EXPECT_LT(windmill.rotateDegree, 0);
 }
 
+TEST_F(TrackPiecesSceneTest, AFallIntoTheWaterCostsARespawnAndPutsTheBikeAtItsCheckpoint) {
+    load(fixtureText());
+    frames(1);  // the water finds the respawn manager as it starts
+    eng::GameObject* bike = find("Player");
+    bike->transform().setPosition({0, -20, 30});
+    const int before = ResetManager::ResetInt;
+    on<WaterFail>("Water").onTriggerEnter(on<eng::SphereCollider>("Player"));
+    EXPECT_EQ(ResetManager::ResetInt, before - 1);
+    // A bike without its own checkpoint goes back to the level's first one.
+    EXPECT_NEAR((bike->transform().position() - find("FirstPosition")->transform().position())
+                    .magnitude(),
+                0, 1e-3f);
+}
+
+TEST_F(TrackPiecesSceneTest, EachIntroHoldsTheControlsAndTheWaterBackUntilItsHandOver) {
+    struct Case {
+        std::string intro;
+        float handOverSeconds;
+    };
+    const Case cases[] = {{"IntroA", 14.5f}, {"IntroB", 15.1f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.intro);
+        load(fixtureText());
+        on<GameTutorial>("Tutorial").OkInstructions();  // its first step opened at the load
+        find(c.intro)->setActive(true);
+        auto& water = on<eng::BoxCollider>("Water");
+        frames(static_cast<int>((c.handOverSeconds - 0.2f) / kFrame));
+        EXPECT_FALSE(find("Controls")->activeSelf());
+        EXPECT_FALSE(water.enabled());
+        frames(static_cast<int>(0.4f / kFrame));
+        EXPECT_TRUE(find("Controls")->activeSelf());
+        EXPECT_TRUE(water.enabled());
+        EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+    }
+}
+
+TEST_F(TrackPiecesSceneTest, TheThreeInstructionCubesOpenTheTutorialsStepsInTurn) {
+    load(fixtureText());
+    auto& rider = on<TutorialColliderScript>("Rider");
+    const int first = GameTutorial::count;
+    for (const char* cube : {"Cube1", "Cubes/Cube2", "Cubes/Cube3"}) {
+        rider.onTriggerEnter(box(cube));
+        EXPECT_FALSE(find(cube)->activeSelf()) << cube;
+    }
+    EXPECT_EQ(GameTutorial::count, first + 3);
+}
+
 TEST_F(TrackPiecesSceneTest, ABadReferenceInAPieceGetsTheLoadersOneMessage) {
     struct Case {
         std::string from, to, component, field;
@@ -111,6 +162,12 @@ TEST_F(TrackPiecesSceneTest, ABadReferenceInAPieceGetsTheLoadersOneMessage) {
          "LevelControlScript", "FinalCamera"},
         {"\"GT\": \"/Tutorial\"", "\"GT\": \"/Cube1\"", "TutorialColliderScript", "GT"},
         {"\"RotateAxis\": \"Z\"", "\"RotateAxis\": \"W\"", "ObjectRotator", "RotateAxis"},
+        {"\"TutorialObject\": \"/Tutorial\"", "\"TutorialObject\": \"/Nowhere\"",
+         "StartPositionController", "TutorialObject"},
+        {"\"type\": \"SecondScene\",", "\"type\": \"SecondScene\", \"tempPlayer\": 2,", "SecondScene",
+         "tempPlayer"},
+        {"\"type\": \"WaterFail\"", "\"type\": \"WaterFail\", \"RMObj\": \"/Water\"", "WaterFail",
+         "RMObj"},
     };
     for (const Case& c : cases) {
         std::string text = fixtureText();
