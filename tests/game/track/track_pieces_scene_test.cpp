@@ -11,10 +11,10 @@
 #include "game/track/heli_fans_rotation.h"
 #include "game/track/level_control_script.h"
 #include "game/track/object_rotator.h"
-#include "game/track/track_movement.h"
 #include "game/track/reset_manager.h"
 #include "game/track/second_scene.h"
 #include "game/track/start_position_controller.h"
+#include "game/track/track_movement.h"
 #include "game/track/tutorial_collider_script.h"
 #include "game/track/water_fail.h"
 #include "track_test.h"
@@ -110,9 +110,9 @@ TEST_F(TrackPiecesSceneTest, AFallIntoTheWaterCostsARespawnAndPutsTheBikeAtItsCh
     on<WaterFail>("Water").onTriggerEnter(on<eng::SphereCollider>("Player"));
     EXPECT_EQ(ResetManager::ResetInt, before - 1);
     // A bike without its own checkpoint goes back to the level's first one.
-    EXPECT_NEAR((bike->transform().position() - find("FirstPosition")->transform().position())
-                    .magnitude(),
-                0, 1e-3f);
+    EXPECT_NEAR(
+        (bike->transform().position() - find("FirstPosition")->transform().position()).magnitude(),
+        0, 1e-3f);
 }
 
 TEST_F(TrackPiecesSceneTest, EachIntroHoldsTheControlsAndTheWaterBackUntilItsHandOver) {
@@ -164,10 +164,19 @@ TEST_F(TrackPiecesSceneTest, ABadReferenceInAPieceGetsTheLoadersOneMessage) {
         {"\"RotateAxis\": \"Z\"", "\"RotateAxis\": \"W\"", "ObjectRotator", "RotateAxis"},
         {"\"TutorialObject\": \"/Tutorial\"", "\"TutorialObject\": \"/Nowhere\"",
          "StartPositionController", "TutorialObject"},
-        {"\"type\": \"SecondScene\",", "\"type\": \"SecondScene\", \"tempPlayer\": 2,", "SecondScene",
-         "tempPlayer"},
+        {"\"type\": \"SecondScene\",", "\"type\": \"SecondScene\", \"tempPlayer\": 2,",
+         "SecondScene", "tempPlayer"},
         {"\"type\": \"WaterFail\"", "\"type\": \"WaterFail\", \"RMObj\": \"/Water\"", "WaterFail",
          "RMObj"},
+        {"\"type\": \"ResetManager\"", "\"type\": \"ResetManager\", \"ResetText\": \"/Water\"",
+         "ResetManager", "ResetText"},
+        {"\"type\": \"GameTutorial\"",
+         "\"type\": \"GameTutorial\", \"PointingArrow\": \"/Nowhere\"", "GameTutorial",
+         "PointingArrow"},
+        {"\"type\": \"TrackMovement\"",
+         "\"type\": \"TrackMovement\", \"Instruction\": \"/Nowhere\"", "TrackMovement",
+         "Instruction"},
+        {"\"speed\": 20", "\"speed\": \"fast\"", "HeliFansRotation", "speed"},
     };
     for (const Case& c : cases) {
         std::string text = fixtureText();
