@@ -88,6 +88,23 @@ TEST(TrackScriptingRunTest, ConfirmingAStepRidesOnAtFullSpeedUntilTheNextInstruc
     }
 }
 
+TEST(TrackScriptingRunTest, TheLastGateSwitchesToTheFinishCameraAndWins) {
+    struct Row {
+        double seconds;
+        const char* outcome;
+        const char* camera;
+    };
+    // Full throttle from level 1's hand-over: the second gate comes after about 29 s.
+    const Row rows[] = {{20, "playing", "Main Camera"}, {32, "won", "FinalCamera"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.seconds);
+        GameplayRuns runs;
+        const auto r = runs.headless("--level 1", row.seconds, "16 Vertical 1\n");
+        EXPECT_EQ(r["gameplay"]["outcome"], row.outcome) << r;
+        EXPECT_EQ(r["gameplay"]["cameras"], nlohmann::json::array({row.camera}));
+    }
+}
+
 // Level 3, full throttle after its intro past the checkpoint (110 m down the lane), then hard
 // right into the lake, over and over: each respawn puts the bike back at the checkpoint.
 const std::string kIntoTheLake = "15 Vertical 1\n23 Horizontal 1\n";
