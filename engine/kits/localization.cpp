@@ -23,6 +23,8 @@ struct State {
     std::map<int, Localization::Listener> listeners;
     int nextListener = 0;
     std::set<std::pair<int, std::string>, std::less<>> reportedMissing;
+    // Languages whose file was missing or damaged: reported once for the whole file.
+    std::set<int> unreadable;
 };
 
 State& state() {
@@ -72,11 +74,13 @@ const TranslationTable& tableOf(int language) {
                      (error.starts_with("line") || error.starts_with("it ") ? "is damaged: " : "") +
                      error + "; its texts are shown in English");
         table.emplace();
+        s.unreadable.insert(language);
     }
     return s.tables.emplace(language, std::move(*table)).first->second;
 }
 
 void reportMissingOnce(int language, std::string_view key, std::string_view outcome) {
+    if (state().unreadable.contains(language) && language != kEnglish) return;
     if (!state().reportedMissing.emplace(language, std::string(key)).second) return;
     Log::warning("No " + std::string(SystemLanguages::name(language)) + " text for \"" +
                  std::string(key) + "\"; " + std::string(outcome));

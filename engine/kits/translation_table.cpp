@@ -90,4 +90,10 @@ const std::string* TranslationTable::find(std::string_view key) const {
     return it == texts_.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> TranslationTable::keys() const {
+    std::vector<std::string> out;
+    for (const auto& entry : texts_) out.push_back(entry.first);
+    return out;
+}
+
 }  // namespace eng

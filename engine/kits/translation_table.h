@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -16,6 +17,8 @@ class TranslationTable {
     /// The key's text, or nullptr.
     const std::string* find(std::string_view key) const;
     std::size_t size() const { return texts_.size(); }
+    /// Every key, in alphabetical order.
+    std::vector<std::string> keys() const;
 
   private:
     std::map<std::string, std::string, std::less<>> texts_;
