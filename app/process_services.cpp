@@ -1,6 +1,7 @@
 #include "app/process_services.h"
 
 #include "engine/core/scene_manager.h"
+#include "engine/kits/localization.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/background_file_writer.h"
@@ -12,6 +13,7 @@
 #include "engine/render/mesh_generator.h"
 #include "engine/render/quality_settings.h"
 #include "engine/serialize/asset_ref.h"
+#include "game/menus/kvx_cross_promotion.h"
 #include "game/state/game_manager.h"
 #include "game/state/save_data.h"
 
@@ -50,6 +52,8 @@ ProcessServices::~ProcessServices() {
     SaveData::Instance.reset();
     GameManager::reset();
     eng::QualitySettings::reset();
+    eng::Localization::reset();
+    KVX_CrossPromotion::reset();
     eng::MeshGenerator::clearShared();
     eng::AssetLoaders::clearCache();
     eng::SceneManager::setBuildList({});
