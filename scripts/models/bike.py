@@ -11,8 +11,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kit  # noqa: E402
-from kit import Part, arc, box, cylinder, euler, material, prism, ring, sphere, tube  # noqa: E402
-from mathutils import Matrix, Vector  # noqa: E402
+from kit import Part, arc, beam, box, cylinder, euler, material, prism, ring, sphere, tube  # noqa: E402
+from mathutils import Vector  # noqa: E402
 
 WHEEL_RADIUS = 0.3
 FORK_PIVOT = (0, 0.66, 1.22)
@@ -67,21 +67,6 @@ class Materials:
         self.glass = material("plain.windscreen", (0.12, 0.16, 0.2), 0.05, 0.1)
         self.police_blue = material("plain.police_blue", (0.1, 0.3, 1), 0.2, 0, emission=(0.05, 0.1, 0.4))
         self.police_red = material("plain.police_red", (1, 0.08, 0.05), 0.2, 0, emission=(0.4, 0.02, 0))
-
-
-def beam(part, a, b, width, height, mat, bevel=0.0):
-    """A box-section bar from game point a to b, `width` across and `height` up."""
-    a, b = Vector(a), Vector(b)
-    z = (b - a).normalized()
-    x = Vector((0, 1, 0)).cross(z).normalized()
-    y = z.cross(x)
-    rotation = Matrix((x, y, z)).transposed()
-    box(part, (a + b) / 2, (width, height, (b - a).length), mat, rotation, bevel)
-
-
-def mirrored(fn, x, *rest):
-    for side in (-1, 1):
-        fn(side * x, *rest)
 
 
 # ---- Wheels -------------------------------------------------------------------------------

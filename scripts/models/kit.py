@@ -167,6 +167,20 @@ def box(part, centre, size, mat, rotation=None, bevel=0.0):
     part.add(_faces_of(bm, verts), mat, smooth=bevel > 0)
 
 
+def beam(part, a, b, width, height, mat, bevel=0.0):
+    """A box-section bar from game point a to b, `width` across and `height` up."""
+    a, b = Vector(a), Vector(b)
+    z = (b - a).normalized()
+    if abs(z.y) > 0.999:  # upright: "across" is the game's X
+        x = Vector((1, 0, 0))
+        y = z.cross(x)
+    else:
+        x = Vector((0, 1, 0)).cross(z).normalized()
+        y = z.cross(x)
+    rotation = Matrix((x, y, z)).transposed()
+    box(part, (a + b) / 2, (width, height, (b - a).length), mat, rotation, bevel)
+
+
 def _connected(bm, seeds):
     """Every vertex linked to the seeds: one freshly made shape."""
     seen = set()
@@ -214,19 +228,42 @@ def sphere(part, centre, radii, mat, segments=16, rings=8, rotation=None):
     part.add(_faces_of(bm, made["verts"]), mat)
 
 
-def prism(part, profile, x0, x1, mat, smooth=False):
-    """A solid from a (z, y) outline in the game's side view, from x0 to x1 across."""
+def prism(part, profile, x0, x1, mat, smooth=False, edge_mats=None):
+    """A solid from a (z, y) outline in the game's side view, from x0 to x1 across. `edge_mats`
+    gives the face along each outline edge (from point i to i + 1) a material of its own."""
     bm = part.bm
     left = [bm.verts.new(point((x0, y, z))) for z, y in profile]
     right = [bm.verts.new(point((x1, y, z))) for z, y in profile]
-    faces = [bm.faces.new(left), bm.faces.new(list(reversed(right)))]
+    caps = [bm.faces.new(left), bm.faces.new(list(reversed(right)))]
+    sides = []
     n = len(profile)
     for i in range(n):
         j = (i + 1) % n
-        faces.append(bm.faces.new((left[i], left[j], right[j], right[i])))
+        sides.append(bm.faces.new((left[i], left[j], right[j], right[i])))
+    bmesh.ops.recalc_face_normals(bm, faces=caps + sides)
+    part.add(caps, mat, smooth)
+    for i, face in enumerate(sides):
+        part.add([face], edge_mats[i] if edge_mats and edge_mats[i] else mat, smooth)
+    return caps + sides
+
+
+def star_solid(part, centre, outer, inner, depth, mat, points=5):
+    """A faceted star facing +Z: an outline of `points` tips, raised to a point front and back."""
+    bm = part.bm
+    cx, cy, cz = centre
+    rim = []
+    for k in range(2 * points):
+        t = math.pi / 2 + math.pi * k / points
+        r = outer if k % 2 == 0 else inner
+        rim.append(bm.verts.new(point((cx + r * math.cos(t), cy + r * math.sin(t), cz))))
+    front = bm.verts.new(point((cx, cy, cz + depth / 2)))
+    back = bm.verts.new(point((cx, cy, cz - depth / 2)))
+    faces = []
+    for k in range(2 * points):
+        a, b = rim[k], rim[(k + 1) % (2 * points)]
+        faces += [bm.faces.new((a, b, front)), bm.faces.new((b, a, back))]
     bmesh.ops.recalc_face_normals(bm, faces=faces)
-    part.add(faces, mat, smooth)
-    return faces
+    part.add(faces, mat, smooth=False)
 
 
 def ring(part, centre, axis_x_width, r_outer, r_inner, mat, segments=32, cross=None):

@@ -1,8 +1,9 @@
-"""A look at a model file: imports a .glb and renders it from a few sides into PNGs.
+"""A look at model files: imports .glb files and renders them from a few sides into PNGs.
 
-blender --background --python scripts/models/preview.py -- MODEL.glb OUT_DIR
+blender --background --python scripts/models/preview.py -- OUT_DIR NAME MODEL.glb[@X,Y,Z]...
 
-Writes OUT_DIR/NAME_front.png, _side.png and _back.png (Workbench, the materials' colours).
+Each model goes to its game-space position in metres (default the origin). Writes
+OUT_DIR/NAME_front.png, _side.png and _back.png (Workbench, the materials' colours).
 """
 import math
 import os
@@ -59,18 +60,28 @@ def aim(cam, target, direction, distance):
     cam.rotation_euler = (target - cam.location).to_track_quat("-Z", "Y").to_euler()
 
 
+def place(model):
+    path, _, at = model.partition("@")
+    before = set(bpy.context.scene.objects)
+    bpy.ops.import_scene.gltf(filepath=path)
+    offset = kit.point([float(v) for v in at.split(",")]) if at else None
+    for obj in set(bpy.context.scene.objects) - before:
+        if offset is not None and obj.parent is None:
+            obj.location += offset
+
+
 def main():
     if not hasattr(numpy, "bool"):
         numpy.bool = bool  # the glTF importer of Blender 3.4 still uses the old alias
-    model, out_dir = kit.script_args()[:2]
+    out_dir, name, *models = kit.script_args()
     bpy.ops.wm.read_factory_settings(use_empty=True)
-    bpy.ops.import_scene.gltf(filepath=model)
+    for model in models:
+        place(model)
     lo, hi = bounds()
     centre = (lo + hi) / 2
     size = (hi - lo).length
     cam = stage(lo, hi)
     os.makedirs(out_dir, exist_ok=True)
-    name = os.path.splitext(os.path.basename(model))[0]
     for view, direction in VIEWS:
         aim(cam, centre, kit.point(direction), size * 1.35 + 0.5)
         bpy.context.scene.render.filepath = os.path.join(out_dir, "%s_%s.png" % (name, view))
