@@ -218,7 +218,7 @@ def fairing(b, mats, look):
     """The sprint bike's nose, flanks and screen (the lights sit in the nose)."""
     sphere(b, (0, 0.53, 1.36), (0.17, 0.13, 0.3), mats.paint, 22, 10, euler(12))
     for side in (-1, 1):
-        sphere(b, (side * 0.07, 0.52, 1.585), (0.055, 0.035, 0.02), mats.head, 12, 6)
+        sphere(b, (side * 0.07, 0.5, 1.6), (0.05, 0.03, 0.03), mats.head, 12, 6, euler(12))
         outline = [(1.36, 0.5), (1.3, 0.2), (1.05, -0.02), (0.62, -0.02), (0.55, 0.2), (0.75, 0.45),
                    (1.1, 0.52)]
         x0, x1 = (0.15, 0.175) if side > 0 else (-0.175, -0.15)
@@ -226,7 +226,7 @@ def fairing(b, mats, look):
         stripe = [(1.2, 0.36), (1.1, 0.2), (0.72, 0.2), (0.8, 0.3)]
         xs = (0.175, 0.18) if side > 0 else (-0.18, -0.175)
         prism(b, stripe, xs[0], xs[1], mats.second)
-    box(b, (0, 0.76, 1.34), (0.26, 0.19, 0.008), mats.glass, euler(-50))
+    box(b, (0, 0.69, 1.3), (0.24, 0.2, 0.008), mats.glass, euler(-55))
     box(b, (0, -0.08, 0.8), (0.24, 0.06, 0.5), mats.paint, bevel=0.02)  # belly pan
     if look.get("police"):
         box(b, (-0.06, 0.82, 1.3), (0.08, 0.03, 0.04), mats.police_red)

@@ -83,7 +83,7 @@ def main():
     cam = stage(lo, hi)
     os.makedirs(out_dir, exist_ok=True)
     for view, direction in VIEWS:
-        aim(cam, centre, kit.point(direction), size * 1.35 + 0.5)
+        aim(cam, centre, kit.point(direction), size * 1.6 + 0.5)
         bpy.context.scene.render.filepath = os.path.join(out_dir, "%s_%s.png" % (name, view))
         bpy.ops.render.render(write_still=True)
 

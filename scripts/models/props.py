@@ -59,7 +59,7 @@ def chevrons(part, z, y0, y1, width, mats, facing=1, count=None):
     box(part, (0, (y0 + y1) / 2, panel_z), (width, height, 0.02), mats.yellow)
     n = count or max(2, int(width / max(height, 0.8)))
     step = width / n
-    bar = min(step, height) * 0.18
+    bar = min(step, height) * 0.26
     for k in range(n):
         x = -width / 2 + step * (k + 0.5)
         for side in (-1, 1):
@@ -299,8 +299,7 @@ def rig(mats, deck=16.0, deck_height=8.0):
             beam(p, (-4 + ax * r, y, 3 + az * r), (-4 + bx * r, y, 3 + bz * r), 0.15, 0.15, mats.yellow)
     sphere(p, (-4, base_y + height + 0.3, 3), (0.3, 0.3, 0.3), mats.red_light, 8, 4)
     cylinder(p, (4.5, deck_height + 1, 4.5), (4.5, deck_height + 1.3, 4.5), 3, mats.dark, 20)  # helipad
-    box(p, (4.5, deck_height + 1.32, 4.5), (0.3, 0.02, 2.2), mats.white)
-    for x in (3.9, 5.1):
+    for x in (3.9, 5.1):  # the pad's H
         box(p, (x, deck_height + 1.32, 4.5), (0.3, 0.02, 2.2), mats.white)
     box(p, (4.5, deck_height + 1.32, 4.5), (1.2, 0.02, 0.3), mats.white)
     cylinder(p, (-6, deck_height + 1, -5), (-6, deck_height + 5, -5), 0.4, mats.yellow, 10)  # crane
@@ -353,7 +352,7 @@ def buoy(mats):
     cylinder(p, (0, 0.45, 0), (0, 1.6, 0), 0.06, mats.buoy, 8)
     box(p, (0, 1.3, 0), (0.35, 0.35, 0.04), mats.yellow, euler(0, 0, 45))
     sphere(p, (0, 1.7, 0), (0.1, 0.12, 0.1), mats.red_light, 8, 4)
-    ring(p, (0, -0.05, 0), 0.02, 0.62, 0.55, mats.rubber, segments=16)
+    cylinder(p, (0, -0.12, 0), (0, 0.02, 0), 0.62, mats.rubber, 16)  # fender band
 
 
 def bollard(mats):
