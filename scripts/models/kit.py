@@ -271,6 +271,29 @@ def prism(part, profile, x0, x1, mat, smooth=False, edge_mats=None):
     return caps + sides
 
 
+def loft(part, sections, mat, points=16, squareness=0.6):
+    """A closed hull through rounded cross-sections (z, y, half width, half height) along the
+    game's Z, capped at both ends."""
+    bm = part.bm
+    rings = []
+    for z, y, w, h in sections:
+        ring_verts = []
+        for k in range(points):
+            t = 2 * math.pi * k / points
+            c, s = math.cos(t), math.sin(t)
+            x = w * math.copysign(abs(c) ** squareness, c)
+            up = h * math.copysign(abs(s) ** squareness, s)
+            ring_verts.append(bm.verts.new(point((x, y + up, z))))
+        rings.append(ring_verts)
+    faces = [bm.faces.new(rings[0]), bm.faces.new(list(reversed(rings[-1])))]
+    for a, b in zip(rings, rings[1:]):
+        for k in range(points):
+            j = (k + 1) % points
+            faces.append(bm.faces.new((a[k], a[j], b[j], b[k])))
+    bmesh.ops.recalc_face_normals(bm, faces=faces)
+    part.add(faces, mat)
+
+
 def star_solid(part, centre, outer, inner, depth, mat, points=5):
     """A faceted star facing +Z: an outline of `points` tips, raised to a point front and back."""
     bm = part.bm
