@@ -150,6 +150,7 @@ int GlRenderer::height() const { return window_.height(); }
 void GlRenderer::drawScene(const FrameData& frame, RenderStats& stats) {
     const int w = width(), h = height();
     if (w <= 0 || h <= 0) return;
+    currentFrame_ = 0;
     if (!frameTarget().ensure(w, h, 1, true)) {
         stats.errors++;
         return;
@@ -756,7 +757,8 @@ void GlRenderer::blurFrame(const CameraItem& camera) {
 void GlRenderer::smoothEdges() {
     GlFramebuffer& source = frameTarget();
     GlFramebuffer& target = frames_[1 - currentFrame_];
-    if (!target.ensure(source.width(), source.height(), 1, true)) return;
+    // Only the interface is drawn over the smoothed picture, and it needs no depth.
+    if (!target.ensure(source.width(), source.height(), 1, false)) return;
     target.bind();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -772,15 +774,15 @@ void GlRenderer::smoothEdges() {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
-    // The smoothed picture becomes the frame; the old one is the target next time.
-    currentFrame_ = 1 - currentFrame_;
+    // The smoothed picture is the frame until the next one is drawn.
+    currentFrame_ = 1;
 }
 
 // ---- interface, present, read back ---------------------------------------------------------
 
 void GlRenderer::beginUi() {
     const int w = width(), h = height();
-    if (w <= 0 || h <= 0 || !frameTarget().ensure(w, h, 1, true)) return;
+    if (w <= 0 || h <= 0 || !frameTarget().ensure(w, h, 1, currentFrame_ == 0)) return;
     frameTarget().bind();
     painter_->begin(w, h);
 }

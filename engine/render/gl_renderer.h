@@ -114,7 +114,8 @@ class GlRenderer : public RenderBackend {
     const GlFramebuffer& frameTarget() const { return frames_[currentFrame_]; }
     void smoothEdges();
 
-    // The frame picture and a second one that edge smoothing draws into; they swap roles.
+    // The scene's picture (with depth) and the one edge smoothing draws into (colour only),
+    // which is then the frame until the next scene is drawn.
     GlFramebuffer frames_[2];
     int currentFrame_ = 0;
     GlFramebuffer msaaTarget_, blurTargets_[2];
