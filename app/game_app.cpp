@@ -1,11 +1,11 @@
 #include "app/game_app.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
-
-#include <malloc.h>
 
 #include "app/frame_pacer.h"
 #include "app/process_services.h"
