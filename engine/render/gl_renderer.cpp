@@ -88,15 +88,12 @@ bool GlRenderer::build(std::string& error) {
         std::string vertex, fragment;
         const char* name;
     };
-    for (int variant = 0; variant < kMeshVariants; ++variant) {
-        std::string defines = std::string("#define LAMPS ") + ((variant & 1) ? "1" : "0") +
-                              "\n#define SHADOWS " + ((variant & 2) ? "1" : "0") + "\n";
-        std::string lit = std::string("#version 330 core\n") + defines + glsl::kSkyFunction +
-                          glsl::kLightingFunction + glsl::kMeshFragmentMain;
-        if (!meshShaders_[variant].build(withInstanceModel(glsl::kMeshVertex), lit, error)) {
-            error = "the mesh shader does not build: " + error;
-            return false;
-        }
+    // The variant the start-up quality level draws with, so that a driver that cannot build
+    // the mesh program says so at once; the others are built when first needed.
+    const int startVariant = QualitySettings::current().shadows ? 2 : 0;
+    if (!buildMeshShader(startVariant, error)) {
+        error = "the mesh shader does not build: " + error;
+        return false;
     }
     Program programs[] = {
         {shadowShader_, withInstanceModel(glsl::kShadowVertex), glsl::kShadowFragment, "shadow"},
@@ -140,6 +137,24 @@ bool GlRenderer::build(std::string& error) {
     // projection flips no axis, so front faces stay clockwise on screen.
     glFrontFace(GL_CW);
     return true;
+}
+
+bool GlRenderer::buildMeshShader(int variant, std::string& error) {
+    meshShaderTried_[variant] = true;
+    std::string defines = std::string("#define LAMPS ") + ((variant & 1) ? "1" : "0") +
+                          "\n#define SHADOWS " + ((variant & 2) ? "1" : "0") + "\n";
+    std::string lit = std::string("#version 330 core\n") + defines + glsl::kSkyFunction +
+                      glsl::kLightingFunction + glsl::kMeshFragmentMain;
+    return meshShaders_[variant].build(withInstanceModel(glsl::kMeshVertex), lit, error);
+}
+
+GlShader* GlRenderer::meshShader(int variant) {
+    if (!meshShaderTried_[variant]) {
+        std::string error;
+        if (!buildMeshShader(variant, error))
+            Log::error("A mesh shader does not build; what needs it is not drawn: " + error);
+    }
+    return meshShaders_[variant].id() ? &meshShaders_[variant] : nullptr;
 }
 
 int GlRenderer::width() const { return window_.width(); }
@@ -384,7 +399,7 @@ void GlRenderer::setEnvironment(GlShader& shader, const View& view, const FrameD
     shader.set(GlUniform::AmbientGround, Vector3(ambient.r, ambient.g, ambient.b) * 0.6f);
 }
 
-GlShader& GlRenderer::useLitShader(const View& view, const FrameData& frame) {
+GlShader* GlRenderer::useLitShader(const View& view, const FrameData& frame) {
     const QualityLevel& quality = frame.quality ? *frame.quality : QualitySettings::current();
     const Vector3 eye = view.camera->position;
     std::vector<const LightItem*>& lamps = lamps_;
@@ -398,7 +413,9 @@ GlShader& GlRenderer::useLitShader(const View& view, const FrameData& frame) {
                Vector3::Distance(b->position, eye) - b->range;
     });
     int count = std::min({static_cast<int>(lamps.size()), quality.pixelLightCount, kMaxLights});
-    GlShader& shader = meshShaders_[(count > 0 ? 1 : 0) | (shadowsOn_ ? 2 : 0)];
+    GlShader* program = meshShader((count > 0 ? 1 : 0) | (shadowsOn_ ? 2 : 0));
+    if (!program) return nullptr;
+    GlShader& shader = *program;
     shader.use();
     setEnvironment(shader, view, frame);
     shader.set(GlUniform::Texture, 0);
@@ -431,7 +448,7 @@ GlShader& GlRenderer::useLitShader(const View& view, const FrameData& frame) {
         glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
         glActiveTexture(GL_TEXTURE0);
     }
-    return shader;
+    return &shader;
 }
 
 // ---- instanced batches ----------------------------------------------------------------------
@@ -541,9 +558,10 @@ void GlRenderer::drawOpaque(const View& view, const FrameData& frame, RenderStat
     });
 
     glCullFace(GL_BACK);
-    GlShader& shader = useLitShader(view, frame);
+    GlShader* shader = useLitShader(view, frame);
+    if (!shader) return;
     uploadInstances();
-    drawBatches(shader, batches_, false, stats);
+    drawBatches(*shader, batches_, false, stats);
 }
 
 void GlRenderer::drawBlended(const View& view, const FrameData& frame, RenderStats& stats) {
@@ -561,12 +579,13 @@ void GlRenderer::drawBlended(const View& view, const FrameData& frame, RenderSta
     });
     items_.clear();
     for (auto& [distance, item] : blended_) items_.push_back(item);
-    GlShader& shader = useLitShader(view, frame);
+    GlShader* shader = useLitShader(view, frame);
+    if (!shader) return;
     makeBatches(items_);
     uploadInstances();
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    drawBatches(shader, batches_, true, stats);
+    drawBatches(*shader, batches_, true, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
