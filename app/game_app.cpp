@@ -1,5 +1,7 @@
 #include "app/game_app.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -153,7 +155,12 @@ int GameApp::runWindowed(eng::Engine& engine, eng::Window& window) {
         float frameSeconds = std::chrono::duration<float>(now - last).count();
         last = now;
         engine.runFrame(frameSeconds);  // draws and swaps
-        if (!firstFrameSeconds_) firstFrameSeconds_ = secondsSince(kLaunch);
+        if (!firstFrameSeconds_) {
+            firstFrameSeconds_ = secondsSince(kLaunch);
+            // Loading and the shader compiles of the first frame leave much memory freed but
+            // still held by the allocator; hand it back to the system.
+            malloc_trim(0);
+        }
         // A paused game shows a still picture and its panel: a few frames a second keep the
         // panel answering without drawing the same picture sixty times over.
         pacer.setRate(eng::Time::timeScale() == 0

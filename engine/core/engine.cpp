@@ -144,6 +144,7 @@ void Engine::scheduleDestroy(GameObject* object, Component* component, float del
     }
     if (object) object->markDestroyPending();
     if (component) component->destroyPending_ = true;
+    GameObject::structureChanged();
     destroyRequested_ = true;
 }
 
@@ -174,8 +175,9 @@ void Engine::destroyPending() {
                     unregister(*c);
                     c->markDead();
                 }
-                std::erase_if(comps,
-                              [](const std::unique_ptr<Component>& c) { return !c->alive(); });
+                if (std::erase_if(
+                        comps, [](const std::unique_ptr<Component>& c) { return !c->alive(); }) > 0)
+                    GameObject::structureChanged();
             }
             scene->removeDead();
         }

@@ -9,13 +9,21 @@
 
 namespace eng {
 
+namespace {
+std::uint64_t g_structureVersion = 1;
+}  // namespace
+
+std::uint64_t GameObject::structureVersion() { return g_structureVersion; }
+
+void GameObject::structureChanged() { ++g_structureVersion; }
+
 GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {
     auto t = std::make_unique<Transform>();
     transform_ = t.get();
     attach(std::move(t));
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { structureChanged(); }
 
 GameObject& GameObject::create(std::string name) {
     return Engine::current().activeScene().createObject(std::move(name));
@@ -61,6 +69,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;
     components_.push_back(std::move(component));
+    structureChanged();
     if (activeInHierarchy()) wakeComponent(c);
 }
 
@@ -138,6 +147,7 @@ void GameObject::killForDestruction() {
     if (Transform* p = transform_->parent(); p && p->gameObject().alive())
         std::erase(p->children_, transform_);
     markDead();
+    structureChanged();
 }
 
 GameObject* GameObject::find(std::string_view path) {

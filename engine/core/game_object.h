@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -106,7 +107,12 @@ class GameObject : public Object {
 
     bool destroyPending() const { return destroyPending_; }
 
+    /// Grows whenever an object anywhere gets another parent or gains or loses a component, so
+    /// that a lookup up the hierarchy can keep its answer while this stays the same.
+    static std::uint64_t structureVersion();
+
     // Engine and loader bookkeeping.
+    static void structureChanged();
     GameObject(std::string name, Scene* scene);
     ~GameObject() override;
     void setScene(Scene* scene) { scene_ = scene; }

@@ -75,6 +75,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    GameObject::structureChanged();
     poseChanged();
     gameObject().activityChanged();
     if (worldPositionStays) {

@@ -22,9 +22,12 @@ void Collider::setIsTrigger(bool trigger) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    for (const Transform* t = &transform(); t; t = t->parent())
-        if (auto* rb = t->gameObject().getComponent<Rigidbody>()) return rb;
-    return nullptr;
+    const std::uint64_t version = GameObject::structureVersion();
+    if (bodyVersion_ != version) {
+        body_ = getComponentInParent<Rigidbody>();
+        bodyVersion_ = version;
+    }
+    return body_;
 }
 
 void Collider::reflect(FieldVisitor& v) { field(v, "isTrigger", isTrigger_); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/component.h"
@@ -20,7 +21,8 @@ class Collider : public Component {
 
     bool isTrigger() const { return isTrigger_; }
     void setIsTrigger(bool trigger);
-    /// The rigid body this collider belongs to, or nullptr when it is static.
+    /// The rigid body this collider belongs to, or nullptr when it is static. Looked up again
+    /// only after the hierarchy or a component set changed somewhere.
     Rigidbody* attachedRigidbody() const;
 
     /// The shape in local coordinates (before the object's scale).
@@ -50,6 +52,8 @@ class Collider : public Component {
   private:
     bool isTrigger_ = false;
     std::unique_ptr<ColliderProxy> proxy_;
+    mutable Rigidbody* body_ = nullptr;
+    mutable std::uint64_t bodyVersion_ = 0;  // the structure version body_ was found at
 };
 
 }  // namespace eng

@@ -126,8 +126,22 @@ struct PhysicsWorldImpl::CollisionInfo {
     std::vector<ContactPoint> contacts;  // normals from b towards a
 };
 
+namespace {
+
+// Bullet's default pools hold 4096 contact manifolds and pair algorithms each (about 4 MB,
+// all touched when the pools are set up); a ride keeps a few dozen. Past the pool Bullet
+// allocates the rest one by one, so a busy scene still works.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
+}  // namespace
+
 PhysicsWorldImpl::PhysicsWorldImpl()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -88,15 +88,12 @@ bool GlRenderer::build(std::string& error) {
         std::string vertex, fragment;
         const char* name;
     };
-    for (int variant = 0; variant < kMeshVariants; ++variant) {
-        std::string defines = std::string("#define LAMPS ") + ((variant & 1) ? "1" : "0") +
-                              "\n#define SHADOWS " + ((variant & 2) ? "1" : "0") + "\n";
-        std::string lit = std::string("#version 330 core\n") + defines + glsl::kSkyFunction +
-                          glsl::kLightingFunction + glsl::kMeshFragmentMain;
-        if (!meshShaders_[variant].build(withInstanceModel(glsl::kMeshVertex), lit, error)) {
-            error = "the mesh shader does not build: " + error;
-            return false;
-        }
+    // The variant the start-up quality level draws with, so that a driver that cannot build
+    // the mesh program says so at once; the others are built when first needed.
+    const int startVariant = QualitySettings::current().shadows ? 2 : 0;
+    if (!buildMeshShader(startVariant, error)) {
+        error = "the mesh shader does not build: " + error;
+        return false;
     }
     Program programs[] = {
         {shadowShader_, withInstanceModel(glsl::kShadowVertex), glsl::kShadowFragment, "shadow"},
@@ -142,6 +139,24 @@ bool GlRenderer::build(std::string& error) {
     return true;
 }
 
+bool GlRenderer::buildMeshShader(int variant, std::string& error) {
+    meshShaderTried_[variant] = true;
+    std::string defines = std::string("#define LAMPS ") + ((variant & 1) ? "1" : "0") +
+                          "\n#define SHADOWS " + ((variant & 2) ? "1" : "0") + "\n";
+    std::string lit = std::string("#version 330 core\n") + defines + glsl::kSkyFunction +
+                      glsl::kLightingFunction + glsl::kMeshFragmentMain;
+    return meshShaders_[variant].build(withInstanceModel(glsl::kMeshVertex), lit, error);
+}
+
+GlShader* GlRenderer::meshShader(int variant) {
+    if (!meshShaderTried_[variant]) {
+        std::string error;
+        if (!buildMeshShader(variant, error))
+            Log::error("A mesh shader does not build; what needs it is not drawn: " + error);
+    }
+    return meshShaders_[variant].id() ? &meshShaders_[variant] : nullptr;
+}
+
 int GlRenderer::width() const { return window_.width(); }
 int GlRenderer::height() const { return window_.height(); }
 
@@ -150,6 +165,7 @@ int GlRenderer::height() const { return window_.height(); }
 void GlRenderer::drawScene(const FrameData& frame, RenderStats& stats) {
     const int w = width(), h = height();
     if (w <= 0 || h <= 0) return;
+    currentFrame_ = 0;
     if (!frameTarget().ensure(w, h, 1, true)) {
         stats.errors++;
         return;
@@ -383,7 +399,7 @@ void GlRenderer::setEnvironment(GlShader& shader, const View& view, const FrameD
     shader.set(GlUniform::AmbientGround, Vector3(ambient.r, ambient.g, ambient.b) * 0.6f);
 }
 
-GlShader& GlRenderer::useLitShader(const View& view, const FrameData& frame) {
+GlShader* GlRenderer::useLitShader(const View& view, const FrameData& frame) {
     const QualityLevel& quality = frame.quality ? *frame.quality : QualitySettings::current();
     const Vector3 eye = view.camera->position;
     std::vector<const LightItem*>& lamps = lamps_;
@@ -397,7 +413,9 @@ GlShader& GlRenderer::useLitShader(const View& view, const FrameData& frame) {
                Vector3::Distance(b->position, eye) - b->range;
     });
     int count = std::min({static_cast<int>(lamps.size()), quality.pixelLightCount, kMaxLights});
-    GlShader& shader = meshShaders_[(count > 0 ? 1 : 0) | (shadowsOn_ ? 2 : 0)];
+    GlShader* program = meshShader((count > 0 ? 1 : 0) | (shadowsOn_ ? 2 : 0));
+    if (!program) return nullptr;
+    GlShader& shader = *program;
     shader.use();
     setEnvironment(shader, view, frame);
     shader.set(GlUniform::Texture, 0);
@@ -430,7 +448,7 @@ GlShader& GlRenderer::useLitShader(const View& view, const FrameData& frame) {
         glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
         glActiveTexture(GL_TEXTURE0);
     }
-    return shader;
+    return &shader;
 }
 
 // ---- instanced batches ----------------------------------------------------------------------
@@ -540,9 +558,10 @@ void GlRenderer::drawOpaque(const View& view, const FrameData& frame, RenderStat
     });
 
     glCullFace(GL_BACK);
-    GlShader& shader = useLitShader(view, frame);
+    GlShader* shader = useLitShader(view, frame);
+    if (!shader) return;
     uploadInstances();
-    drawBatches(shader, batches_, false, stats);
+    drawBatches(*shader, batches_, false, stats);
 }
 
 void GlRenderer::drawBlended(const View& view, const FrameData& frame, RenderStats& stats) {
@@ -560,12 +579,13 @@ void GlRenderer::drawBlended(const View& view, const FrameData& frame, RenderSta
     });
     items_.clear();
     for (auto& [distance, item] : blended_) items_.push_back(item);
-    GlShader& shader = useLitShader(view, frame);
+    GlShader* shader = useLitShader(view, frame);
+    if (!shader) return;
     makeBatches(items_);
     uploadInstances();
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    drawBatches(shader, batches_, true, stats);
+    drawBatches(*shader, batches_, true, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -756,7 +776,8 @@ void GlRenderer::blurFrame(const CameraItem& camera) {
 void GlRenderer::smoothEdges() {
     GlFramebuffer& source = frameTarget();
     GlFramebuffer& target = frames_[1 - currentFrame_];
-    if (!target.ensure(source.width(), source.height(), 1, true)) return;
+    // Only the interface is drawn over the smoothed picture, and it needs no depth.
+    if (!target.ensure(source.width(), source.height(), 1, false)) return;
     target.bind();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -772,15 +793,15 @@ void GlRenderer::smoothEdges() {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
-    // The smoothed picture becomes the frame; the old one is the target next time.
-    currentFrame_ = 1 - currentFrame_;
+    // The smoothed picture is the frame until the next one is drawn.
+    currentFrame_ = 1;
 }
 
 // ---- interface, present, read back ---------------------------------------------------------
 
 void GlRenderer::beginUi() {
     const int w = width(), h = height();
-    if (w <= 0 || h <= 0 || !frameTarget().ensure(w, h, 1, true)) return;
+    if (w <= 0 || h <= 0 || !frameTarget().ensure(w, h, 1, currentFrame_ == 0)) return;
     frameTarget().bind();
     painter_->begin(w, h);
 }

@@ -92,8 +92,13 @@ class GlRenderer : public RenderBackend {
     void copyFrameIntoScene();
 
     void setEnvironment(GlShader& shader, const View& view, const FrameData& frame);
-    /// The lit mesh program for this view's lamps and shadows, in use with its uniforms set.
-    GlShader& useLitShader(const View& view, const FrameData& frame);
+    /// The lit mesh program for this view's lamps and shadows, in use with its uniforms set;
+    /// nullptr if the driver could not build it.
+    GlShader* useLitShader(const View& view, const FrameData& frame);
+    bool buildMeshShader(int variant, std::string& error);
+    /// The lit mesh program of this variant, built on first use (a scene without lamps never
+    /// compiles the lamp variants); nullptr if it does not build, which is logged once.
+    GlShader* meshShader(int variant);
     void appendInstance(const Matrix4x4& model, const Material& material, bool receiveShadows);
     void uploadInstances();
     /// One instanced draw, culling back faces unless the batch is double-sided.
@@ -108,13 +113,15 @@ class GlRenderer : public RenderBackend {
     /// Lit mesh programs by (lamps ? 1 : 0) | (shadows ? 2 : 0).
     static constexpr int kMeshVariants = 4;
     GlShader meshShaders_[kMeshVariants];
+    bool meshShaderTried_[kMeshVariants] = {};
     GlShader shadowShader_, skyShader_, waterShader_, particleShader_, blurShader_, edgeShader_;
     std::unique_ptr<GlUiPainter> painter_;
     GlFramebuffer& frameTarget() { return frames_[currentFrame_]; }
     const GlFramebuffer& frameTarget() const { return frames_[currentFrame_]; }
     void smoothEdges();
 
-    // The frame picture and a second one that edge smoothing draws into; they swap roles.
+    // The scene's picture (with depth) and the one edge smoothing draws into (colour only),
+    // which is then the frame until the next scene is drawn.
     GlFramebuffer frames_[2];
     int currentFrame_ = 0;
     GlFramebuffer msaaTarget_, blurTargets_[2];

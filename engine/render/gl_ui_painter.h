@@ -72,7 +72,7 @@ class GlUiPainter : public UiPainter {
     std::vector<Vertex> vertices_;
     const Texture* current_ = nullptr;
     Texture white_{1, 1, Color::white()};
-    GlyphAtlas atlas_;
+    GlyphAtlas atlas_{512};
     int drawCalls_ = 0;
     int textureUploads_ = 0;
 };

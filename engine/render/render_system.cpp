@@ -191,7 +191,7 @@ void RenderSystem::gatherCameras() {
 
 void RenderSystem::gatherItems() {
     forEachDrawable(renderers_, [&](MeshRenderer& renderer) {
-        auto* filter = renderer.getComponent<MeshFilter>();
+        MeshFilter* filter = renderer.meshFilter();
         Mesh* mesh = filter ? filter->mesh() : nullptr;
         if (!mesh || mesh->vertexCount() == 0 || mesh->triangles().empty()) return;
         DrawItem item;

@@ -89,6 +89,20 @@ TEST_F(RenderSystemTest, ADestroyedCameraIsNoLongerDrawn) {
     EXPECT_EQ(drawnCameraNames(render().lastFrame()), (V{"Stays"}));
 }
 
+TEST_F(RenderSystemTest, AMeshIsDrawnWhileItsObjectHasAMeshFilter) {
+    camera("Camera", 0);
+    GameObject& g = GameObject::create("Box");
+    g.addComponent<MeshRenderer>();
+    frame();
+    EXPECT_TRUE(render().lastFrame().items.empty());
+    Primitive& shape = g.addComponent<Primitive>();
+    frame();
+    EXPECT_EQ(render().lastFrame().items.size(), 1u);
+    GameObject::destroy(&shape);
+    frame();
+    EXPECT_TRUE(render().lastFrame().items.empty());
+}
+
 TEST_F(RenderSystemTest, BlurFollowsTheEffectsEnabledFlag) {
     Camera& cam = camera("Camera", 0);
     BlurEffect& blur = cam.gameObject().addComponent<BlurEffect>();

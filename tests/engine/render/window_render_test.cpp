@@ -196,6 +196,23 @@ TEST_F(WindowRenderTest, SunShadowsDarkenTheGroundAtQualityTwo) {
     EXPECT_GT(shadowed, unshadowed + 400);
 }
 
+TEST_F(WindowRenderTest, ALampLightsTheGroundAroundIt) {
+    camera({0, 6, -9}, {35, 0, 0});
+    shape(PrimitiveShape::Plane, {0, 0, 0}, {30, 1, 30}, Color::white());
+    auto lit = [](Color c) { return c.r > 0.6f && c.g < 0.5f; };
+    int before = count(*shot("no_lamp"), lit);
+    GameObject& g = GameObject::create("Lamp");
+    g.transform().setPosition({0, 1, 0});
+    Light& lamp = g.addComponent<Light>();
+    lamp.lightType = LightType::Point;
+    lamp.color = Color::red();
+    lamp.intensity = 3;
+    lamp.range = 6;
+    int after = count(*shot("red_lamp"), lit);
+    EXPECT_EQ(before, 0);
+    EXPECT_GT(after, 500);
+}
+
 TEST_F(WindowRenderTest, EdgesAreSmoothedAtQualityTwoAndThree) {
     Camera& cam = camera({0, 0, -4}, {});
     cam.clearFlags = CameraClearFlags::SolidColor;
