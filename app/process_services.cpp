@@ -1,6 +1,7 @@
 #include "app/process_services.h"
 
 #include "engine/core/scene_manager.h"
+#include "engine/kits/localization.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/background_file_writer.h"
@@ -50,6 +51,7 @@ ProcessServices::~ProcessServices() {
     SaveData::Instance.reset();
     GameManager::reset();
     eng::QualitySettings::reset();
+    eng::Localization::reset();
     eng::MeshGenerator::clearShared();
     eng::AssetLoaders::clearCache();
     eng::SceneManager::setBuildList({});
