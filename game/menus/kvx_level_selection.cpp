@@ -98,7 +98,8 @@ void KVX_LevelSelection::CacheButtons() {
 void KVX_LevelSelection::cache(std::vector<eng::Ref<eng::Button>>& list,
                                const eng::Ref<eng::GameObject>& panel, int firstLevel) {
     if (!panel) return;
-    for (eng::Button* button : panel->getComponentsInChildren<eng::Button>())
+    // The mode panels are closed when the screen opens: their buttons count all the same.
+    for (eng::Button* button : panel->getComponentsInChildren<eng::Button>(true))
         list.emplace_back(button);
     std::vector<std::pair<int, eng::Ref<eng::Button>>> numbered;
     for (const eng::Ref<eng::Button>& button : list)
