@@ -3,6 +3,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/kits/consent_manager.h"
 #include "engine/kits/house_ad_sdk.h"
+#include "engine/kits/localization.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/background_file_writer.h"
@@ -56,6 +57,7 @@ ProcessServices::~ProcessServices() {
     eng::HouseAdSdk::reset();
     eng::ConsentManager::reset();
     eng::QualitySettings::reset();
+    eng::Localization::reset();
     eng::MeshGenerator::clearShared();
     eng::AssetLoaders::clearCache();
     eng::SceneManager::setBuildList({});

@@ -1,0 +1,23 @@
+#include "game/menus/menu_helpers.h"
+
+#include <string>
+
+#include "engine/ui/text.h"
+#include "game/menus/kvx_main_menu.h"
+#include "game/state/kvx_save_load.h"
+#include "game/state/save_data.h"
+
+namespace menus {
+
+void showCoins(const eng::Ref<eng::Text>& label) {
+    if (label && SaveData::Instance) label->text = std::to_string(SaveData::Instance->Coins);
+}
+
+void creditCoins(int amount) {
+    if (!SaveData::Instance) return;
+    SaveData::Instance->AddCoins(amount);
+    KVX_SaveLoad::SaveProgress();
+    if (KVX_MainMenu* menu = KVX_MainMenu::instance.get()) menu->CoinUpdate();
+}
+
+}  // namespace menus

@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+
+namespace eng {
+class Text;
+}
+
+/// Small steps the menu controllers share.
+namespace menus {
+
+/// Activates or deactivates the object, when there is one.
+inline void setActive(const eng::Ref<eng::GameObject>& object, bool active) {
+    if (object) object->setActive(active);
+}
+
+/// Writes the coin balance of the progress record into the label, in plain decimal digits.
+void showCoins(const eng::Ref<eng::Text>& label);
+
+}  // namespace menus
+
+namespace menus {
+
+/// Pays coins: adds them to the progress record, saves it at once and refreshes the coin label
+/// of the main menu, when one is live.
+void creditCoins(int amount);
+
+}  // namespace menus

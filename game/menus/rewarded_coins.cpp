@@ -1,0 +1,17 @@
+#include "game/menus/rewarded_coins.h"
+
+#include "engine/core/component_registry.h"
+#include "engine/core/operation_registry.h"
+#include "engine/serialize/fields.h"
+#include "game/ads/ad_manager_link.h"
+#include "game/menus/menu_helpers.h"
+
+TJ_REGISTER_COMPONENT(RewardedCoins);
+TJ_REGISTER_OPERATION(RewardedCoins, Watch);
+
+void RewardedCoins::reflect(eng::FieldVisitor& v) { TJ_FIELD(v, coins); }
+
+void RewardedCoins::Watch() {
+    const int amount = coins;
+    AdManagerLink::current().ShowRewardedVideo([amount] { menus::creditCoins(amount); });
+}
