@@ -103,8 +103,9 @@ void HouseAdCanvas::build() {
         ->onClick.addListener([] { HouseAdSdk::instance().closeBanner(); });
     banner_ = &banner;
 
+    // The MREC sits in the bottom right corner, clear of a panel in the middle of the screen.
     GameObject& mrec =
-        panel(nullptr, "Mrec", {0.5f, 0}, {0.5f, 0}, {0, 145}, {300, 250}, kWhite, true);
+        panel(nullptr, "Mrec", {1, 0}, {1, 0}, {-165, 140}, {300, 250}, kWhite, true);
     mrecCaption_ = &label(mrec, "Caption", {0, 40}, {280, 90}, 30);
     mrecDetail_ = &label(mrec, "Detail", {0, -50}, {280, 80}, 20);
     button(mrec, "Close", "X", {1, 1}, {-16, -16}, {32, 32}, kCloseColor)
