@@ -13,6 +13,7 @@
 #include "engine/render/mesh_generator.h"
 #include "engine/render/quality_settings.h"
 #include "engine/serialize/asset_ref.h"
+#include "game/menus/kvx_cross_promotion.h"
 #include "game/state/game_manager.h"
 #include "game/state/save_data.h"
 
@@ -52,6 +53,7 @@ ProcessServices::~ProcessServices() {
     GameManager::reset();
     eng::QualitySettings::reset();
     eng::Localization::reset();
+    KVX_CrossPromotion::reset();
     eng::MeshGenerator::clearShared();
     eng::AssetLoaders::clearCache();
     eng::SceneManager::setBuildList({});
