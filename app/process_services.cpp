@@ -16,6 +16,7 @@
 #include "engine/render/quality_settings.h"
 #include "engine/serialize/asset_ref.h"
 #include "game/ads/ad_settings.h"
+#include "game/menus/kvx_cross_promotion.h"
 #include "game/state/game_manager.h"
 #include "game/state/save_data.h"
 
@@ -58,6 +59,7 @@ ProcessServices::~ProcessServices() {
     eng::ConsentManager::reset();
     eng::QualitySettings::reset();
     eng::Localization::reset();
+    KVX_CrossPromotion::reset();
     eng::MeshGenerator::clearShared();
     eng::AssetLoaders::clearCache();
     eng::SceneManager::setBuildList({});

@@ -21,11 +21,13 @@ struct State {
     // A language whose file is missing or damaged has an empty table.
     std::map<int, TranslationTable> tables;
     std::map<int, Localization::Listener> listeners;
-    int nextListener = 0;
     std::set<std::pair<int, std::string>, std::less<>> reportedMissing;
     // Languages whose file was missing or damaged: reported once for the whole file.
     std::set<int> unreadable;
 };
+
+// Never reused, not even after a reset: an old id must not unsubscribe a new listener.
+int nextListener = 0;
 
 State& state() {
     static State s;
@@ -122,9 +124,8 @@ bool Localization::setCurrentLanguage(int language) {
 }
 
 int Localization::subscribe(Listener listener) {
-    State& s = state();
-    s.listeners.emplace(s.nextListener, std::move(listener));
-    return s.nextListener++;
+    state().listeners.emplace(nextListener, std::move(listener));
+    return nextListener++;
 }
 
 void Localization::unsubscribe(int id) { state().listeners.erase(id); }

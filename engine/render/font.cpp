@@ -5,13 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/platform/log.h"
 #include "engine/render/utf8.h"
 
 namespace eng {
 
-Font::Font(const std::string& file) {
+Font::Font(const std::string& file) : file_(file) {
     if (FT_Init_FreeType(&library_) != 0) {
         library_ = nullptr;
         Log::error("Cannot start FreeType; text will not be drawn");
@@ -33,6 +34,15 @@ Font& Font::system() {
     return font;
 }
 
+Font& Font::gurmukhi() {
+    static Font font([] {
+        for (const char* file : kGurmukhiFontFiles)
+            if (std::filesystem::exists(file)) return std::string(file);
+        return std::string(kGurmukhiFontFiles[0]);
+    }());
+    return font;
+}
+
 int Font::selectSize(float pixelSize) {
     int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, 512);
     if (face_ && size != currentSize_) {
@@ -47,8 +57,22 @@ const Glyph& Font::glyph(char32_t codepoint, float pixelSize) {
     auto key = std::make_pair(size, codepoint);
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return it->second;
+    // Index 0 is the font's box for a character it lacks.
+    unsigned index = face_ ? FT_Get_Char_Index(face_, codepoint) : 0;
+    return glyphs_.emplace(key, loaded(index, size)).first->second;
+}
+
+const Glyph& Font::glyphAt(unsigned glyphIndex, float pixelSize) {
+    int size = selectSize(pixelSize);
+    auto key = std::make_pair(size, glyphIndex);
+    auto it = indexedGlyphs_.find(key);
+    if (it != indexedGlyphs_.end()) return it->second;
+    return indexedGlyphs_.emplace(key, loaded(glyphIndex, size)).first->second;
+}
+
+Glyph Font::loaded(unsigned glyphIndex, int size) {
     Glyph g;
-    if (face_ && FT_Load_Char(face_, codepoint, FT_LOAD_RENDER) == 0) {
+    if (face_ && FT_Load_Glyph(face_, glyphIndex, FT_LOAD_RENDER) == 0) {
         FT_GlyphSlot slot = face_->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
         g.width = static_cast<int>(bitmap.width);
@@ -64,7 +88,12 @@ const Glyph& Font::glyph(char32_t codepoint, float pixelSize) {
     } else {
         g.advance = std::round(size * 0.5f);
     }
-    return glyphs_.emplace(key, std::move(g)).first->second;
+    return g;
+}
+
+const std::vector<ShapedGlyph>& Font::shape(const std::u32string& text, float pixelSize) {
+    if (!shaper_) shaper_ = std::make_unique<TextShaper>(file_);
+    return shaper_->shape(text, pixelSize);
 }
 
 float Font::kerning(char32_t left, char32_t right, float pixelSize) {

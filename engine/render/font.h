@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/render/text_shaper.h"
 
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
@@ -26,7 +29,8 @@ struct Glyph {
 
 /// A TrueType font read with FreeType, with its glyphs cached by size. The interface uses the
 /// system's DejaVu Sans; if it is missing, text measures as roughly half its size per
-/// character and draws nothing, and one error is logged.
+/// character and draws nothing, and one error is logged. Gurmukhi, which DejaVu lacks, is
+/// shaped and drawn with Lohit Gurmukhi (or Noto Sans Gurmukhi).
 class Font {
   public:
     explicit Font(const std::string& file);
@@ -39,10 +43,20 @@ class Font {
     static constexpr const char* kSystemFontFile =
         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+    /// The font of Gurmukhi text: the first of kGurmukhiFontFiles that is there.
+    static Font& gurmukhi();
+    static constexpr const char* kGurmukhiFontFiles[] = {
+        "/usr/share/fonts/truetype/lohit-punjabi/Lohit-Gurmukhi.ttf",
+        "/usr/share/fonts/truetype/noto/NotoSansGurmukhi-Regular.ttf"};
+
     bool loaded() const { return face_ != nullptr; }
     /// The glyph of a code point (a box for one the font lacks) at a pixel size (rounded,
     /// 1..512).
     const Glyph& glyph(char32_t codepoint, float pixelSize);
+    /// A glyph by its index in the font, as shaping picks it.
+    const Glyph& glyphAt(unsigned glyphIndex, float pixelSize);
+    /// The text shaped with this font (see TextShaper).
+    const std::vector<ShapedGlyph>& shape(const std::u32string& text, float pixelSize);
     /// Extra advance between two characters, pixels (negative brings them closer).
     float kerning(char32_t left, char32_t right, float pixelSize);
     /// Distance between baselines, and from the top of a line to its baseline, pixels.
@@ -53,11 +67,15 @@ class Font {
 
   private:
     int selectSize(float pixelSize);
+    Glyph loaded(unsigned glyphIndex, int size);
 
     FT_LibraryRec_* library_ = nullptr;
     FT_FaceRec_* face_ = nullptr;
     int currentSize_ = 0;
+    std::string file_;
     std::map<std::pair<int, char32_t>, Glyph> glyphs_;
+    std::map<std::pair<int, unsigned>, Glyph> indexedGlyphs_;
+    std::unique_ptr<TextShaper> shaper_;
 };
 
 }  // namespace eng

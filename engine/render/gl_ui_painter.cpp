@@ -195,15 +195,14 @@ void GlUiPainter::outlinedText(const ScreenRect& rect, std::string_view utf8, fl
 
 void GlUiPainter::glyphs(const TextLayout::Result& layout, float pixelSize, ScreenOffset shift,
                          const Color& color) {
-    Font& font = Font::system();
     useTexture(atlas_.texture());
     for (const TextLayout::PlacedGlyph& g : layout.glyphs) {
-        const GlyphAtlas::Entry* e = atlas_.find(font, g.codepoint, pixelSize);
+        const GlyphAtlas::Entry* e = placeOf(g, pixelSize);
         if (!e) {
             // Full: draw what uses the old atlas first, then start it afresh.
             flush();
             atlas_.reset();
-            e = atlas_.find(font, g.codepoint, pixelSize);
+            e = placeOf(g, pixelSize);
             if (!e) continue;
         }
         if (e->width == 0 || e->height == 0) continue;
@@ -214,8 +213,13 @@ void GlUiPainter::glyphs(const TextLayout::Result& layout, float pixelSize, Scre
     }
 }
 
+const GlyphAtlas::Entry* GlUiPainter::placeOf(const TextLayout::PlacedGlyph& g, float pixelSize) {
+    if (g.shapedFont) return atlas_.findIndexed(*g.shapedFont, g.glyphIndex, pixelSize);
+    return atlas_.find(Font::system(), g.codepoint, pixelSize);
+}
+
 float GlUiPainter::measureText(std::string_view utf8, float pixelSize) {
-    return Font::system().measure(utf8, pixelSize);
+    return TextLayout::measure(Font::system(), utf8, pixelSize);
 }
 
 }  // namespace eng

@@ -59,6 +59,7 @@ class GlUiPainter : public UiPainter {
               const Color& c);
     void radial(const ScreenRect& rect, float amount, const Color& c);
     /// The quads of laid-out glyphs, shifted by some pixels.
+    const GlyphAtlas::Entry* placeOf(const TextLayout::PlacedGlyph& g, float pixelSize);
     void glyphs(const TextLayout::Result& layout, float pixelSize, ScreenOffset shift,
                 const Color& color);
     void flush();

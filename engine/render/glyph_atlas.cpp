@@ -23,12 +23,20 @@ void GlyphAtlas::reset() {
 }
 
 const GlyphAtlas::Entry* GlyphAtlas::find(Font& font, char32_t codepoint, float pixelSize) {
-    int sizeKey = static_cast<int>(std::lround(pixelSize));
-    auto key = std::make_pair(sizeKey, codepoint);
+    Key key{&font, static_cast<int>(std::lround(pixelSize)), codepoint, false};
     auto it = entries_.find(key);
     if (it != entries_.end()) return &it->second;
+    return add(key, font.glyph(codepoint, pixelSize));
+}
 
-    const Glyph& glyph = font.glyph(codepoint, pixelSize);
+const GlyphAtlas::Entry* GlyphAtlas::findIndexed(Font& font, unsigned glyphIndex, float pixelSize) {
+    Key key{&font, static_cast<int>(std::lround(pixelSize)), glyphIndex, true};
+    auto it = entries_.find(key);
+    if (it != entries_.end()) return &it->second;
+    return add(key, font.glyphAt(glyphIndex, pixelSize));
+}
+
+const GlyphAtlas::Entry* GlyphAtlas::add(const Key& key, const Glyph& glyph) {
     if (glyph.width + 2 > size_ || glyph.height + 2 > size_) return nullptr;
     if (penX_ + glyph.width + 1 > size_) {
         penX_ = 1;

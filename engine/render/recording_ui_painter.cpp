@@ -1,6 +1,7 @@
 #include "engine/render/recording_ui_painter.h"
 
 #include "engine/render/font.h"
+#include "engine/render/text_layout.h"
 
 namespace eng {
 
@@ -48,7 +49,7 @@ void RecordingUiPainter::outlinedText(const ScreenRect& rect, std::string_view u
 }
 
 float RecordingUiPainter::measureText(std::string_view utf8, float pixelSize) {
-    return Font::system().measure(utf8, pixelSize);
+    return TextLayout::measure(Font::system(), utf8, pixelSize);
 }
 
 std::vector<const RecordingUiPainter::Call*> RecordingUiPainter::textsContaining(
