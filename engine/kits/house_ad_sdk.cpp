@@ -89,6 +89,7 @@ void HouseAdSdk::initialize(const std::string& appKey, int kinds) {
 void HouseAdSdk::finishInitialization(bool keyValid) {
     initializing_ = false;
     initialized_ = keyValid;
+    lastFullScreen_ = clock_;
     std::vector<std::string> errors;
     if (!keyValid) errors.push_back("the application key is not 48 lowercase hex digits");
     if (settings_.fill == AdFill::Failures) errors.push_back("house ads: no creative server");
@@ -177,7 +178,9 @@ void HouseAdSdk::notifyKind(int, void (AdListener::*event)()) {
 bool HouseAdSdk::isLoaded(int kind) const { return slotIndex(kind) >= 0 && slot(kind).loaded; }
 
 bool HouseAdSdk::canShow(int kind, std::string_view) const {
-    return initialized_ && isLoaded(kind) && screen_.fullScreen == 0;
+    if (!initialized_ || !isLoaded(kind) || screen_.fullScreen != 0) return false;
+    return kind != AdKind::Interstitial ||
+           clock_ - lastFullScreen_ + 1e-9 >= settings_.interstitialIntervalSeconds;
 }
 
 bool HouseAdSdk::isPrecache(int kind) const { return isLoaded(kind) && slot(kind).precache; }
@@ -297,6 +300,7 @@ void HouseAdSdk::closeFullScreen() {
     if (kind == 0) return;
     bool finished = screen_.rewardEarned;
     screen_.fullScreen = 0;
+    lastFullScreen_ = clock_;
     if (kind == AdKind::Interstitial) {
         notifyKind(kind, &AdListener::onInterstitialClosed);
     } else {

@@ -30,6 +30,9 @@ struct HouseAdSettings {
     double loadSeconds = 0.5;
     /// Real seconds a rewarded video runs before it pays.
     double rewardSeconds = 5;
+    /// The placement's cap: an interstitial can show only this many real seconds after the
+    /// initialization and after the last full-screen ad closed.
+    double interstitialIntervalSeconds = 0;
     std::vector<HouseAdCreative> creatives;
 };
 
@@ -177,6 +180,8 @@ class HouseAdSdk {
     std::vector<AdListener*> listeners_;
     std::vector<Pending> pending_;
     double clock_ = 0;
+    /// When the initialization finished or the last full-screen ad closed.
+    double lastFullScreen_ = 0;
     HouseAdScreen screen_;
     size_t nextCreative_ = 0;
     /// A banner asked for before one had loaded: shown once it has.

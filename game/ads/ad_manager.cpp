@@ -57,6 +57,11 @@ void callback(const std::string& handler, const std::string& arguments = "") {
     eng::Log::info(std::string(kCallbackTag) + " " + handler + "(" + arguments + ")");
 }
 
+/// One line for a call from the rest of the game, saying what came of it.
+void called(const std::string& operation, const std::string& outcome) {
+    eng::Log::info("AdManager." + operation + ": " + outcome);
+}
+
 void consentLine(const std::string& sentence) {
     eng::Log::info(std::string(kConsentTag) + " " + sentence);
 }
@@ -151,23 +156,27 @@ void AdManager::unsubscribeAll() {
 // ---- Showing ads ----------------------------------------------------------------------------
 
 void AdManager::ShowInterstitial() {
-    if (!adsOn_) return;
+    if (!adsOn_) return called("ShowInterstitial", "ads are off");
     if (sdk().isLoaded(AdKind::Interstitial) && sdk().canShow(AdKind::Interstitial, kPlacement) &&
         !sdk().isPrecache(AdKind::Interstitial)) {
+        called("ShowInterstitial", "showing one");
         sdk().show(AdShowStyle::Interstitial);
-    } else if (!sdk().isAutoCacheEnabled(AdKind::Interstitial)) {
-        sdk().cache(AdKind::Interstitial);
+        return;
     }
+    called("ShowInterstitial", "none ready");
+    if (!sdk().isAutoCacheEnabled(AdKind::Interstitial)) sdk().cache(AdKind::Interstitial);
 }
 
 void AdManager::ShowRewardedVideo(std::function<void()> rewardGiven) {
-    if (!adsOn_) return;
+    if (!adsOn_) return called("ShowRewardedVideo", "ads are off, no reward");
     if (sdk().isLoaded(AdKind::RewardedVideo) && sdk().canShow(AdKind::RewardedVideo, kPlacement)) {
+        called("ShowRewardedVideo", "showing one");
         sdk().show(AdShowStyle::RewardedVideo);
         RewardedCallBack = std::move(rewardGiven);
-    } else if (!sdk().isAutoCacheEnabled(AdKind::RewardedVideo)) {
-        sdk().cache(AdKind::RewardedVideo);
+        return;
     }
+    called("ShowRewardedVideo", "none ready");
+    if (!sdk().isAutoCacheEnabled(AdKind::RewardedVideo)) sdk().cache(AdKind::RewardedVideo);
 }
 
 void AdManager::ShowBannerTop() {

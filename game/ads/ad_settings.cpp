@@ -82,6 +82,8 @@ std::optional<AdSettings> AdSettings::parse(std::string_view json, std::string& 
         settings.sdk.fill = *mode;
         settings.sdk.loadSeconds = std::clamp(root.value("loadSeconds", 0.5), 0.0, 60.0);
         settings.sdk.rewardSeconds = std::clamp(root.value("rewardSeconds", 5.0), 0.0, 600.0);
+        settings.sdk.interstitialIntervalSeconds =
+            std::clamp(root.value("interstitialIntervalSeconds", 0.0), 0.0, 3600.0);
         if (root.contains("creatives") && !readCreatives(root["creatives"], settings.sdk, error))
             return std::nullopt;
     } catch (const nlohmann::json::exception&) {

@@ -10,7 +10,7 @@
 ///     { "appKey": "<48 lowercase hex digits>",
 ///       "sdkPrivacyPolicyUrl": "https://...",
 ///       "fill": "serve" | "precache" | "noFill" | "failures",
-///       "loadSeconds": 0.5, "rewardSeconds": 5,
+///       "loadSeconds": 0.5, "rewardSeconds": 5, "interstitialIntervalSeconds": 60,
 ///       "creatives": [ { "caption": "...", "detail": "...", "color": [r, g, b, a] } ] }
 ///
 /// Only "appKey" is required. A damaged file turns the ads off for the run.
