@@ -333,7 +333,8 @@ void AdManager::onAdRevenueReceived(const eng::AdRevenue& revenue) {
                              {"placement", revenue.placement},
                              {"revenue", revenue.revenue},
                              {"currency", revenue.currency}};
-    eng::Log::info(std::string(kCallbackTag) + " [AdRevenue] " + record.dump(2));
+    // On one line: every line of the log file starts with its time.
+    eng::Log::info(std::string(kCallbackTag) + " [AdRevenue] " + record.dump());
 }
 
 void AdManager::onInAppPurchaseValidationSucceeded(const std::string& json) {
