@@ -77,6 +77,24 @@ void HouseAdCanvas::build() {
     built_ = true;
     HouseAdSdk& sdk = HouseAdSdk::instance();
 
+    GameObject& banner =
+        panel(nullptr, "Banner", {0.5f, 1}, {0.5f, 1}, {0, -36}, {600, 72}, kWhite, true);
+    bannerCaption_ = &label(banner, "Caption", {-16, 0}, {540, 66}, 24);
+    button(banner, "Close", "X", {1, 1}, {-16, -16}, {32, 32}, kCloseColor)
+        .getComponent<Button>()
+        ->onClick.addListener([] { HouseAdSdk::instance().closeBanner(); });
+    banner_ = &banner;
+
+    // The MREC sits in the bottom right corner, clear of a panel in the middle of the screen.
+    GameObject& mrec =
+        panel(nullptr, "Mrec", {1, 0}, {1, 0}, {-165, 140}, {300, 250}, kWhite, true);
+    mrecCaption_ = &label(mrec, "Caption", {0, 40}, {280, 90}, 30);
+    mrecDetail_ = &label(mrec, "Detail", {0, -50}, {280, 80}, 20);
+    button(mrec, "Close", "X", {1, 1}, {-16, -16}, {32, 32}, kCloseColor)
+        .getComponent<Button>()
+        ->onClick.addListener([] { HouseAdSdk::instance().hideMrecView(); });
+    mrec_ = &mrec;
+
     // Full screen: a dimmer that keeps presses from the game, the card and its close button.
     GameObject& full = panel(nullptr, "FullScreen", {0, 0}, {1, 1}, {0, 0}, {0, 0}, kDim, true);
     GameObject& card =
@@ -94,24 +112,6 @@ void HouseAdCanvas::build() {
         [] { HouseAdSdk::instance().closeFullScreen(); });
     fullScreen_ = &full;
     fullCard_ = &card;
-
-    GameObject& banner =
-        panel(nullptr, "Banner", {0.5f, 1}, {0.5f, 1}, {0, -45}, {728, 90}, kWhite, true);
-    bannerCaption_ = &label(banner, "Caption", {-20, 0}, {660, 80}, 30);
-    button(banner, "Close", "X", {1, 1}, {-16, -16}, {32, 32}, kCloseColor)
-        .getComponent<Button>()
-        ->onClick.addListener([] { HouseAdSdk::instance().closeBanner(); });
-    banner_ = &banner;
-
-    // The MREC sits in the bottom right corner, clear of a panel in the middle of the screen.
-    GameObject& mrec =
-        panel(nullptr, "Mrec", {1, 0}, {1, 0}, {-165, 140}, {300, 250}, kWhite, true);
-    mrecCaption_ = &label(mrec, "Caption", {0, 40}, {280, 90}, 30);
-    mrecDetail_ = &label(mrec, "Detail", {0, -50}, {280, 80}, 20);
-    button(mrec, "Close", "X", {1, 1}, {-16, -16}, {32, 32}, kCloseColor)
-        .getComponent<Button>()
-        ->onClick.addListener([] { HouseAdSdk::instance().hideMrecView(); });
-    mrec_ = &mrec;
 
     GameObject& consent = panel(nullptr, "ConsentForm", {0, 0}, {1, 1}, {0, 0}, {0, 0}, kDim, true);
     GameObject& form = panel(&consent, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {820, 420},
@@ -134,10 +134,10 @@ void HouseAdCanvas::build() {
 void HouseAdCanvas::placeBanner(int style) {
     auto* rect = banner_->getComponent<RectTransform>();
     bool side = style == AdShowStyle::BannerLeft || style == AdShowStyle::BannerRight;
-    rect->sizeDelta = side ? Vector2{160, 600} : Vector2{728, 90};
+    rect->sizeDelta = side ? Vector2{160, 600} : Vector2{600, 72};
     if (style == AdShowStyle::BannerTop) {
         rect->anchorMin = rect->anchorMax = {0.5f, 1};
-        rect->anchoredPosition = {0, -45};
+        rect->anchoredPosition = {0, -36};
     } else if (style == AdShowStyle::BannerLeft) {
         rect->anchorMin = rect->anchorMax = {0, 0.5f};
         rect->anchoredPosition = {80, 0};
@@ -146,10 +146,10 @@ void HouseAdCanvas::placeBanner(int style) {
         rect->anchoredPosition = {-80, 0};
     } else {
         rect->anchorMin = rect->anchorMax = {0.5f, 0};
-        rect->anchoredPosition = {0, 45};
+        rect->anchoredPosition = {0, 36};
     }
     bannerCaption_->getComponent<RectTransform>()->sizeDelta =
-        side ? Vector2{150, 560} : Vector2{660, 80};
+        side ? Vector2{150, 560} : Vector2{540, 66};
 }
 
 void HouseAdCanvas::refresh() {
