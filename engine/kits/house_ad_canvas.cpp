@@ -75,8 +75,6 @@ GameObject& HouseAdCanvas::button(GameObject& parent, const std::string& name,
 
 void HouseAdCanvas::build() {
     built_ = true;
-    HouseAdSdk& sdk = HouseAdSdk::instance();
-
     GameObject& banner =
         panel(nullptr, "Banner", {0.5f, 1}, {0.5f, 1}, {0, -36}, {600, 72}, kWhite, true);
     bannerCaption_ = &label(banner, "Caption", {-16, 0}, {540, 66}, 24);
@@ -127,7 +125,6 @@ void HouseAdCanvas::build() {
         .getComponent<Button>()
         ->onClick.addListener([] { ConsentManager::instance().answerForm(false); });
     consent_ = &consent;
-    (void)sdk;
     refresh();
 }
 

@@ -131,16 +131,16 @@ void HouseAdSdk::finishLoading(int kind) {
     if (settings_.fill == AdFill::NoFill) {
         switch (kind) {
             case AdKind::Interstitial:
-                notifyKind(kind, &AdListener::onInterstitialFailedToLoad);
+                notifyKind(&AdListener::onInterstitialFailedToLoad);
                 break;
             case AdKind::Banner:
-                notifyKind(kind, &AdListener::onBannerFailedToLoad);
+                notifyKind(&AdListener::onBannerFailedToLoad);
                 break;
             case AdKind::RewardedVideo:
-                notifyKind(kind, &AdListener::onRewardedVideoFailedToLoad);
+                notifyKind(&AdListener::onRewardedVideoFailedToLoad);
                 break;
             default:
-                notifyKind(kind, &AdListener::onMrecFailedToLoad);
+                notifyKind(&AdListener::onMrecFailedToLoad);
                 break;
         }
         return;
@@ -171,7 +171,7 @@ void HouseAdSdk::notifyLoaded(int kind, bool precache) {
     }
 }
 
-void HouseAdSdk::notifyKind(int, void (AdListener::*event)()) {
+void HouseAdSdk::notifyKind(void (AdListener::*event)()) {
     notify([event](AdListener& l) { (l.*event)(); });
 }
 
@@ -198,13 +198,13 @@ bool HouseAdSdk::show(int style, std::string_view placement) {
     if (settings_.fill == AdFill::Failures) {
         switch (kind) {
             case AdKind::Interstitial:
-                notifyKind(kind, &AdListener::onInterstitialShowFailed);
+                notifyKind(&AdListener::onInterstitialShowFailed);
                 break;
             case AdKind::RewardedVideo:
-                notifyKind(kind, &AdListener::onRewardedVideoShowFailed);
+                notifyKind(&AdListener::onRewardedVideoShowFailed);
                 break;
             default:
-                notifyKind(kind, &AdListener::onBannerShowFailed);
+                notifyKind(&AdListener::onBannerShowFailed);
                 break;
         }
         return false;
@@ -225,8 +225,8 @@ bool HouseAdSdk::showFullScreen(int kind) {
     screen_.rewardSecondsLeft = settings_.rewardSeconds;
     screen_.rewardEarned = false;
     screen_.fullScreenCreative = nextCreative();
-    notifyKind(kind, kind == AdKind::Interstitial ? &AdListener::onInterstitialShown
-                                                  : &AdListener::onRewardedVideoShown);
+    notifyKind(kind == AdKind::Interstitial ? &AdListener::onInterstitialShown
+                                            : &AdListener::onRewardedVideoShown);
     if (s.autoCache) startLoading(kind);
     return true;
 }
@@ -235,7 +235,7 @@ void HouseAdSdk::showBanner(int style) {
     bool wasShown = screen_.bannerStyle != 0;
     if (!wasShown) screen_.bannerCreative = nextCreative();
     screen_.bannerStyle = style;
-    if (!wasShown) notifyKind(AdKind::Banner, &AdListener::onBannerShown);
+    if (!wasShown) notifyKind(&AdListener::onBannerShown);
 }
 
 bool HouseAdSdk::showBannerView(int, int, std::string_view) {
@@ -249,7 +249,7 @@ bool HouseAdSdk::showMrecView(int, int, std::string_view) {
     if (!screen_.mrec) {
         screen_.mrec = true;
         screen_.mrecCreative = nextCreative();
-        notifyKind(AdKind::Mrec, &AdListener::onMrecShown);
+        notifyKind(&AdListener::onMrecShown);
     }
     return true;
 }
@@ -302,7 +302,7 @@ void HouseAdSdk::closeFullScreen() {
     screen_.fullScreen = 0;
     lastFullScreen_ = clock_;
     if (kind == AdKind::Interstitial) {
-        notifyKind(kind, &AdListener::onInterstitialClosed);
+        notifyKind(&AdListener::onInterstitialClosed);
     } else {
         notify([finished](AdListener& l) { l.onRewardedVideoClosed(finished); });
     }
@@ -310,9 +310,9 @@ void HouseAdSdk::closeFullScreen() {
 
 void HouseAdSdk::clickFullScreen() {
     if (screen_.fullScreen == AdKind::Interstitial)
-        notifyKind(AdKind::Interstitial, &AdListener::onInterstitialClicked);
+        notifyKind(&AdListener::onInterstitialClicked);
     else if (screen_.fullScreen == AdKind::RewardedVideo)
-        notifyKind(AdKind::RewardedVideo, &AdListener::onRewardedVideoClicked);
+        notifyKind(&AdListener::onRewardedVideoClicked);
 }
 
 void HouseAdSdk::closeBanner() { screen_.bannerStyle = 0; }

@@ -156,7 +156,7 @@ class HouseAdSdk {
     void startLoading(int kind);
     void finishLoading(int kind);
     void notifyLoaded(int kind, bool precache);
-    void notifyKind(int kind, void (AdListener::*event)());
+    void notifyKind(void (AdListener::*event)());
     void finishInitialization(bool keyValid);
     bool showFullScreen(int kind);
     void showBanner(int style);
