@@ -4,10 +4,12 @@
 #include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/operation_registry.h"
+#include "engine/kits/localization.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/log.h"
 #include "engine/platform/preferences.h"
@@ -53,6 +55,8 @@ void TimedRewards::reflect(FieldVisitor& v) {
     TJ_FIELD(v, claimButton);
     TJ_FIELD(v, waitingCaption);
     TJ_FIELD(v, readyCaption);
+    TJ_FIELD(v, waitingKey);
+    TJ_FIELD(v, readyKey);
     TJ_FIELD(v, stateFile);
 }
 
@@ -146,9 +150,21 @@ void TimedRewards::Claim() {
 void TimedRewards::refresh() {
     const std::int64_t left = secondsLeft();
     if (Text* label = countdownText.get())
-        label->text = left == 0 ? readyCaption : waitingCaption + hoursMinutesSeconds(left);
+        label->text = left == 0 ? readyText() : waitingText() + hoursMinutesSeconds(left);
     if (Text* label = rewardText.get()) label->text = "+" + std::to_string(nextReward());
     if (Button* claim = claimButton.get()) claim->interactable = left == 0 && !rewards.empty();
+}
+
+std::string TimedRewards::waitingText() const {
+    if (waitingKey.empty()) return waitingCaption;
+    // The language files drop blanks at the end of a text.
+    const std::optional<std::string> text = Localization::find(waitingKey);
+    return text ? *text + " " : waitingCaption;
+}
+
+std::string TimedRewards::readyText() const {
+    if (readyKey.empty()) return readyCaption;
+    return Localization::find(readyKey).value_or(readyCaption);
 }
 
 }  // namespace eng

@@ -33,6 +33,11 @@ class TimedRewards : public Component {
     Ref<Button> claimButton;
     std::string waitingCaption = "NEXT REWARD IN ";
     std::string readyCaption = "REWARD READY!";
+    /// When set, the captions are these keys' texts in the current language (a blank goes
+    /// between the waiting text and the time); the captions above stand where no language has
+    /// the key.
+    std::string waitingKey;
+    std::string readyKey;
     /// The file of the times, in the preferences' folder.
     std::string stateFile = "timed_rewards.json";
 
@@ -65,6 +70,8 @@ class TimedRewards : public Component {
     bool save() const;
     void guardAgainstClockSetBack();
     void refresh();
+    std::string waitingText() const;
+    std::string readyText() const;
 
     Times times_;
 };

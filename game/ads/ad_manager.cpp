@@ -179,7 +179,13 @@ void AdManager::ShowRewardedVideo(std::function<void()> rewardGiven) {
     if (!sdk().isAutoCacheEnabled(AdKind::RewardedVideo)) sdk().cache(AdKind::RewardedVideo);
 }
 
+bool AdManager::RewardedVideoReady() {
+    return adsOn_ && sdk().isLoaded(AdKind::RewardedVideo) &&
+           sdk().canShow(AdKind::RewardedVideo, kPlacement);
+}
+
 void AdManager::ShowBannerTop() {
+    called("ShowBannerTop", adsOn_ ? "at the top" : "ads are off");
     if (adsOn_) sdk().show(AdShowStyle::BannerTop, kPlacement);
 }
 
@@ -206,19 +212,23 @@ void AdManager::HideBannerView() {
 }
 
 void AdManager::HideBanner() {
+    called("HideBanner", adsOn_ ? "hidden" : "ads are off");
     if (adsOn_) sdk().hide(AdKind::Banner);
 }
 
 void AdManager::ShowMrecView() {
+    called("ShowMrecView", adsOn_ ? "at the bottom" : "ads are off");
     if (adsOn_) sdk().showMrecView(eng::AdViewPosition::Bottom, -3, kPlacement);
 }
 
 void AdManager::HideMrecView() {
+    called("HideMrecView", adsOn_ ? "hidden" : "ads are off");
     if (adsOn_) sdk().hideMrecView();
 }
 
 void AdManager::SetGaid() {
     if (adsOn_ && consent().status() == eng::ConsentStatus::Obtained) isgetGaid = false;
+    called("SetGaid", isgetGaid ? "consent not obtained" : "consent obtained");
 }
 
 void AdManager::LoadAllAds() {

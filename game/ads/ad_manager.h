@@ -51,6 +51,8 @@ class AdManager : public eng::Component,
     void ShowMrecView() override;
     void HideMrecView() override;
     void ShowRewardedVideo(std::function<void()> rewardGiven) override;
+    /// A rewarded video is loaded and can be shown now (never with the ads off).
+    bool RewardedVideoReady() override;
     void SetGaid() override;
 
     // For buttons.

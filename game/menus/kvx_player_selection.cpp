@@ -38,7 +38,9 @@ namespace {
 
 constexpr float kLevelStartDelay = 4;
 constexpr float kLoadingDelay = 3;
+constexpr const char* kPurchasedKey = "select.purchase_successful";
 constexpr const char* kPurchased = "Purchase Successful";
+constexpr const char* kNeedMoreCoinsKey = "select.need_more_coins";
 constexpr const char* kNeedMoreCoins = "Need More Coins";
 
 void setShown(const eng::Ref<eng::Button>& button, bool shown) {
@@ -71,6 +73,7 @@ void KVX_PlayerSelection::start() {
     eng::AudioSystem::current().setPaused(false);
     GameManager::Instance().StartRun();
     CheckSaveDataPlayers();
+    localizeInfo();
     GetPlayerInfo();
     CoinUpdate();
     setPurchaseText("");
@@ -125,7 +128,8 @@ void KVX_PlayerSelection::showPrice(const PlayerAttributes& bike) {
 }
 
 void KVX_PlayerSelection::showLockState(const PlayerAttributes& bike) {
-    if (eng::Text* info = Selection_UI.InfoText.get()) info->text = bike.Locked ? bike.Info : "";
+    if (eng::Text* info = Selection_UI.InfoText.get())
+        info->text = bike.Locked ? bike.Info : "";
     setShown(Selection_UI.PlayBtn, !bike.Locked);
     setShown(Selection_UI.BuyButton, bike.Locked);
 }
@@ -188,7 +192,7 @@ void KVX_PlayerSelection::pruchaseCarCoin() {
         SaveData::Instance->Coins -= bike->CoinsPrice;
         unlockShown();
     } else {
-        setPurchaseText(kNeedMoreCoins);
+        setPurchaseText(menus::localized(kNeedMoreCoinsKey, kNeedMoreCoins));
     }
     CoinUpdate();
 }
@@ -207,10 +211,14 @@ void KVX_PlayerSelection::unlockShown() {
     shown()->Locked = false;
     KVX_SaveLoad::SaveProgress();
     GetPlayerInfo();
-    setPurchaseText(kPurchased);
+    setPurchaseText(menus::localized(kPurchasedKey, kPurchased));
 }
 
-void KVX_PlayerSelection::setPurchaseText(const char* text) {
+void KVX_PlayerSelection::localizeInfo() {
+    for (PlayerAttributes& bike : Players) bike.Info = menus::localizedData(bike.Info);
+}
+
+void KVX_PlayerSelection::setPurchaseText(const std::string& text) {
     if (eng::Text* label = purchaseText.get()) label->text = text;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -70,5 +71,8 @@ class KVX_PlayerSelection : public eng::Component {
     void showLockState(const PlayerAttributes& bike);
     void showNavigation();
     void unlockShown();
-    void setPurchaseText(const char* text);
+    void setPurchaseText(const std::string& text);
+    /// The scene may give a bike's Info as a key of the language files: it becomes that key's
+    /// text in the current language.
+    void localizeInfo();
 };

@@ -6,6 +6,7 @@
 #include "engine/serialize/fields.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/menus/menu_helpers.h"
 
 TJ_REGISTER_COMPONENT(LoadingText);
 
@@ -20,5 +21,6 @@ void LoadingText::onEnable() { LoadingInt = 0; }
 void LoadingText::update() {
     if (!ImageForCalculation || !LoadingTextObj) return;
     LoadingInt = static_cast<int>(ImageForCalculation->value() * 100.0f);
-    LoadingTextObj->text = "Loading :" + std::to_string(LoadingInt) + "%";
+    LoadingTextObj->text =
+        menus::localized("loading.progress", "Loading :") + std::to_string(LoadingInt) + "%";
 }

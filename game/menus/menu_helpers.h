@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <string_view>
+
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 
@@ -13,6 +16,13 @@ namespace menus {
 inline void setActive(const eng::Ref<eng::GameObject>& object, bool active) {
     if (object) object->setActive(active);
 }
+
+/// The key's text in the current language; the English given here where no language has it.
+std::string localized(std::string_view key, std::string_view english);
+
+/// A text of the scene's data: the text of the language files' key when it is written as a key
+/// (a dot and no blanks, like "select.info_sprint"), else the text as it stands.
+std::string localizedData(const std::string& textOrKey);
 
 /// Writes the coin balance of the progress record into the label, in plain decimal digits.
 void showCoins(const eng::Ref<eng::Text>& label);

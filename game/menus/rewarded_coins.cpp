@@ -9,9 +9,17 @@
 TJ_REGISTER_COMPONENT(RewardedCoins);
 TJ_REGISTER_OPERATION(RewardedCoins, Watch);
 
-void RewardedCoins::reflect(eng::FieldVisitor& v) { TJ_FIELD(v, coins); }
+void RewardedCoins::reflect(eng::FieldVisitor& v) {
+    TJ_FIELD(v, coins);
+    TJ_FIELD(v, notAvailable);
+}
 
 void RewardedCoins::Watch() {
+    AdManagerLink& ads = AdManagerLink::current();
+    if (!ads.RewardedVideoReady()) {
+        menus::setActive(notAvailable, true);
+        return;
+    }
     const int amount = coins;
-    AdManagerLink::current().ShowRewardedVideo([amount] { menus::creditCoins(amount); });
+    ads.ShowRewardedVideo([amount] { menus::creditCoins(amount); });
 }

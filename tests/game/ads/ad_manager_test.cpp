@@ -106,6 +106,7 @@ TEST_F(AdsTest, ARewardIsPaidOnceForAVideoWatchedToItsEnd) {
     AdManager& manager = readyManager();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        EXPECT_TRUE(manager.RewardedVideoReady());
         int first = 0, second = 0;
         c.play(
             *this, manager, [&first] { ++first; }, [&second] { ++second; });
@@ -241,6 +242,7 @@ TEST_F(DamagedAdSettingsTest, GiveOneLogLineAndTheGameRunsWithAdsOff) {
     EXPECT_EQ(linesWith("Ads are off"), 1);
     EXPECT_FALSE(manager.adsOn());
     int paid = 0;
+    EXPECT_FALSE(manager.RewardedVideoReady());
     manager.ShowInterstitial();
     manager.ShowRewardedVideo([&paid] { ++paid; });
     manager.ShowBannerTop();

@@ -1,13 +1,29 @@
 #include "game/menus/kvx_main_menu.h"
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/kits/timed_rewards.h"
 #include "engine/platform/preferences.h"
 #include "engine/ui/image.h"
+#include "game/ads/ad_manager_link.h"
 #include "tests/game/menus/menu_scene_fixture.h"
 
 namespace {
+
+/// An ad manager with no rewarded video to show.
+class NoVideoAdManager : public eng::Component, public AdManagerLink {
+  public:
+    void ShowInterstitial() override {}
+    void ShowBannerTop() override {}
+    void HideBanner() override {}
+    void ShowMrecView() override {}
+    void HideMrecView() override {}
+    void ShowRewardedVideo(std::function<void()>) override { ++shows; }
+    bool RewardedVideoReady() override { return false; }
+    void SetGaid() override {}
+    int shows = 0;
+};
 
 class MainMenuTest : public MenuScene {
   protected:
@@ -115,6 +131,19 @@ TEST_F(MainMenuTest, TheStoresVideoPaysItsCoinsAndResetStartsTheProgressAfresh) 
     frames(1);
     EXPECT_EQ(SaveData::Instance->Coins, 0);
     EXPECT_EQ(text("/Canvas/Coins/CoinText"), "0");
+}
+
+TEST_F(MainMenuTest, WithoutAVideoTheStoreSaysSoAndPaysNothing) {
+    seconds(8);  // past the splash
+    auto& ads = eng::GameObject::create("Ads").addComponent<NoVideoAdManager>();
+    ASSERT_TRUE(click("/Canvas/MainMenu/Store"));
+    ASSERT_TRUE(click("/Canvas/StorePanel/Card/Watch"));
+    EXPECT_TRUE(shown("/Canvas/AdNotAvailable"));
+    EXPECT_EQ(ads.shows, 0);
+    EXPECT_EQ(SaveData::Instance->Coins, 0);
+    ASSERT_TRUE(click("/Canvas/AdNotAvailable/Card/Ok"));
+    EXPECT_FALSE(shown("/Canvas/AdNotAvailable"));
+    EXPECT_TRUE(shown("/Canvas/StorePanel"));
 }
 
 TEST_F(MainMenuTest, PlayGoesToBikeSelection) {
