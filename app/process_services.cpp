@@ -1,6 +1,8 @@
 #include "app/process_services.h"
 
 #include "engine/core/scene_manager.h"
+#include "engine/kits/consent_manager.h"
+#include "engine/kits/house_ad_sdk.h"
 #include "engine/kits/localization.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/atomic_file.h"
@@ -13,6 +15,7 @@
 #include "engine/render/mesh_generator.h"
 #include "engine/render/quality_settings.h"
 #include "engine/serialize/asset_ref.h"
+#include "game/ads/ad_settings.h"
 #include "game/menus/kvx_cross_promotion.h"
 #include "game/state/game_manager.h"
 #include "game/state/save_data.h"
@@ -51,6 +54,9 @@ ProcessServices::~ProcessServices() {
     eng::BackgroundFileWriter::shutdown();
     SaveData::Instance.reset();
     GameManager::reset();
+    AdSettings::reset();
+    eng::HouseAdSdk::reset();
+    eng::ConsentManager::reset();
     eng::QualitySettings::reset();
     eng::Localization::reset();
     KVX_CrossPromotion::reset();

@@ -271,3 +271,14 @@ def write_scene(path, scene):
     with open(path, "w") as f:
         f.write(dump(scene) + "\n")
     print("wrote", os.path.relpath(path, ROOT))
+
+
+def png(width, height, raw):
+    """A PNG file of 8-bit RGBA rows, each row led by its filter byte."""
+    import struct
+    import zlib
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")

@@ -210,6 +210,11 @@ void Engine::requestAsyncLoad(SceneBuild build, std::shared_ptr<AsyncOperation> 
     asyncLoad_->op = std::move(op);
 }
 
+std::shared_ptr<AsyncOperation> Engine::asyncLoadInProgress() const {
+    if (asyncLoad_) return asyncLoad_->op;
+    return pendingOp_;
+}
+
 void Engine::advanceAsyncLoad() {
     if (!asyncLoad_) return;
     AsyncLoad& load = *asyncLoad_;

@@ -62,6 +62,8 @@ class Engine {
     /// next frames, and the operation reports the progress.
     using SceneBuild = std::function<std::unique_ptr<Scene>(std::string& error)>;
     void requestAsyncLoad(SceneBuild build, std::shared_ptr<AsyncOperation> op);
+    /// The asynchronous load under way, or null.
+    std::shared_ptr<AsyncOperation> asyncLoadInProgress() const;
     /// Replaces the active scene now (tests and the headless start).
     void activateScene(std::unique_ptr<Scene> scene);
 

@@ -141,6 +141,10 @@ std::unique_ptr<Scene> SceneManager::buildScene(const BuildEntry& entry, int bui
     return builder()(entry.file, entry.name, buildIndex, error);
 }
 
+std::shared_ptr<AsyncOperation> SceneManager::asyncLoadInProgress() {
+    return Engine::current().asyncLoadInProgress();
+}
+
 Scene& SceneManager::activeScene() { return Engine::current().activeScene(); }
 
 }  // namespace eng

@@ -26,6 +26,8 @@ class SceneManager {
     /// Loads over several frames; progress runs 0..1 and the operation is done once the new
     /// scene is active.
     static std::shared_ptr<AsyncOperation> loadSceneAsync(std::string_view nameOrPath);
+    /// The asynchronous load under way (until its scene is active), or null.
+    static std::shared_ptr<AsyncOperation> asyncLoadInProgress();
     static Scene& activeScene();
     static int sceneCountInBuildSettings();
 

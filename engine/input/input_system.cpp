@@ -152,6 +152,21 @@ bool InputSystem::keyDown(Key key) const {
     return anySource(key, [](const ButtonState& s) { return s.pressedThisFrame(); });
 }
 
+bool InputSystem::controllerButtonDown(ControllerButton button) const {
+    for (const auto& [id, pad] : controllers_)
+        if (pad.button(button).pressedThisFrame()) return true;
+    return false;
+}
+
+Vector2 InputSystem::controllerDirection() const {
+    Vector2 direction;
+    for (const auto& [id, pad] : controllers_) {
+        direction.x = strongerAxis(direction.x, pad.horizontal());
+        direction.y = strongerAxis(direction.y, pad.vertical());
+    }
+    return direction;
+}
+
 bool InputSystem::keyUp(Key key) const {
     return !this->key(key) &&
            anySource(key, [](const ButtonState& s) { return s.releasedThisFrame(); });

@@ -101,6 +101,10 @@ class InputSystem : public EngineSystem {
     bool key(Key key) const;
     bool keyDown(Key key) const;
     bool keyUp(Key key) const;
+    /// A button of any controller went down since the previous frame.
+    bool controllerButtonDown(ControllerButton button) const;
+    /// The strongest push of the controllers' left sticks and d-pads, -1..1 each (y up).
+    Vector2 controllerDirection() const;
 
   private:
     struct TouchTrack {

@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "engine/platform/log.h"
+#include "engine/platform/resources.h"
 
 extern char** environ;
 
@@ -28,6 +30,8 @@ struct DeviceState {
     bool screenSleepAllowed = true;
     std::function<void(bool)> screenSleepHandler;
     std::optional<bool> onlineOverride;
+    bool settingRead = false;
+    std::optional<bool> onlineSetting;
     std::function<void(const std::string&)> openUrlHandler;
     bool quitRequested = false;
     std::function<void()> quitHandler;
@@ -69,6 +73,28 @@ std::optional<bool> onlineFromEnvironment() {
     if (std::strcmp(value, "1") == 0) return true;
     Log::warning(std::string("TIDEJUMP_ONLINE must be 0 or 1, not \"") + value + "\"; ignored");
     return std::nullopt;
+}
+
+// The "network" setting of the device settings, read once: nullopt for "detect", or when the
+// file is missing or damaged (said once in the log).
+std::optional<bool> onlineFromSettings() {
+    DeviceState& s = state();
+    if (s.settingRead) return s.onlineSetting;
+    s.settingRead = true;
+    const char* file = "settings/device.json";
+    if (!Resources::exists(file)) return std::nullopt;
+    std::optional<std::string> text = Resources::readText(file);
+    nlohmann::json root = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    std::string network = root.is_object() && root.value("network", nlohmann::json()).is_string()
+                              ? root["network"].get<std::string>()
+                              : "";
+    if (network == "offline" || network == "online") {
+        s.onlineSetting = network == "online";
+    } else if (network != "detect") {
+        Log::warning(std::string("content/") + file +
+                     ": \"network\" must be \"offline\", \"online\" or \"detect\"; detecting");
+    }
+    return s.onlineSetting;
 }
 
 // The address as it may appear in a log line: control characters shown as \xNN, so a refused
@@ -155,6 +181,7 @@ void Device::setScreenSleepHandler(std::function<void(bool)> handler) {
 bool Device::isOnline() {
     if (state().onlineOverride) return *state().onlineOverride;
     if (std::optional<bool> fromEnvironment = onlineFromEnvironment()) return *fromEnvironment;
+    if (std::optional<bool> fromSettings = onlineFromSettings()) return *fromSettings;
     return anyInterfaceUp();
 }
 

@@ -30,7 +30,9 @@ class Device {
     static void setScreenSleepHandler(std::function<void(bool allowed)> handler);
 
     /// True when reachable through a network: the override if set, else TIDEJUMP_ONLINE=0/1, else
-    /// whether a network interface other than loopback is up and has an address.
+    /// the "network" setting of content/settings/device.json ("offline", "online" or "detect"),
+    /// else (or with "detect") whether a network interface other than loopback is up and has an
+    /// address.
     static bool isOnline();
     static void setOnlineOverride(std::optional<bool> online);
 

@@ -380,14 +380,21 @@ bool SceneBuild::fillAll() {
     for (Fill& f : fills_) {
         JsonFieldReader reader(*f.data, f.pointer,
                                [this, doc = f.doc](std::string_view p) { return resolve(*doc, p); },
-                               {"type"});
+                               {"type", "enabled"});
         f.component->reflect(reader);
         reader.finish();
-        if (!reader.ok()) {
-            std::string type = (*f.data)["type"].get<std::string>();
+        const std::string type = (*f.data)["type"].get<std::string>();
+        if (!reader.ok())
             return fail(*f.doc, reader.problemPointer(), f.objectPath,
                         "component " + type + ": field \"" + reader.problemField() +
                             "\": " + reader.problem());
+        // A component can start disabled: "enabled": false.
+        if (f.data->contains("enabled")) {
+            const json& enabled = (*f.data)["enabled"];
+            if (!enabled.is_boolean())
+                return fail(*f.doc, f.pointer + "/enabled", f.objectPath,
+                            "component " + type + ": \"enabled\" must be true or false");
+            f.component->setEnabled(enabled.get<bool>());
         }
     }
     fills_.clear();

@@ -22,6 +22,7 @@ constexpr Color kListChosenColor{0.82f, 0.82f, 0.82f, 1};
 constexpr Color kListTextColor{0.1f, 0.1f, 0.1f, 1};
 constexpr float kListTextInset = 10;  // reference pixels
 constexpr float kDefaultListTextSize = 14;
+constexpr float kFocusRingWidth = 5;  // reference pixels
 
 bool usable(const Selectable* widget) {
     return widget && widget->isActiveAndEnabled() && widget->isInteractable();
@@ -215,6 +216,32 @@ void UiSystem::draw(UiPainter& painter) {
         element.graphic->paint(painter, element.frame, color, element.angle);
     }
     drawList(painter);
+    drawFocusRing(painter);
+}
+
+void UiSystem::setFocus(Selectable* widget, Color ringColor) {
+    focus_ = widget;
+    focusColor_ = ringColor;
+}
+
+Selectable* UiSystem::focus() const {
+    Selectable* widget = focus_.get();
+    return usable(widget) ? widget : nullptr;
+}
+
+void UiSystem::drawFocusRing(UiPainter& painter) const {
+    const Selectable* widget = focus();
+    if (!widget) return;
+    const std::optional<UiFrame> frame = frameOf(widget->gameObject());
+    if (!frame) return;
+    const float width = kFocusRingWidth * frame->unitScale.y;
+    const ScreenRect& r = frame->rect;
+    const float left = r.x - width, top = r.y - width;
+    const float across = r.width + 2 * width;
+    for (const ScreenRect& side :
+         {ScreenRect{left, top, across, width}, ScreenRect{left, r.y + r.height, across, width},
+          ScreenRect{left, r.y, width, r.height}, ScreenRect{r.x + r.width, r.y, width, r.height}})
+        painter.image(side, focusColor_, nullptr, FillMethod::None, 1);
 }
 
 void UiSystem::drawList(UiPainter& painter) const {
@@ -236,6 +263,7 @@ void UiSystem::drawList(UiPainter& painter) const {
 
 void UiSystem::sceneUnloading(Scene&) {
     tracks_.clear();
+    focus_.reset();
     closeList();
 }
 

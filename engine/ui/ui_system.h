@@ -5,6 +5,7 @@
 
 #include "engine/core/engine_system.h"
 #include "engine/core/object.h"
+#include "engine/math/color.h"
 #include "engine/math/vector2.h"
 #include "engine/render/ui_painter.h"
 #include "engine/ui/pointer_state.h"
@@ -78,6 +79,11 @@ class UiSystem : public EngineSystem {
     /// The rectangle of option `index` in the open list, in screen pixels.
     std::optional<ScreenRect> listItemRect(int index) const;
 
+    /// The widget that keyboard and controller navigation has chosen; it is drawn with a ring
+    /// of the colour round it while it is usable. Null for none.
+    void setFocus(Selectable* widget, Color ringColor);
+    Selectable* focus() const;
+
     /// Draws every active canvas back to front, then the open list. Without an installed
     /// painter, later presses are routed for this painter's screen size.
     void draw(UiPainter& painter);
@@ -102,6 +108,7 @@ class UiSystem : public EngineSystem {
     bool release(Track& track, Vector2 position, Selectable* under);
     int listItemAt(Vector2 point) const;
     void drawList(UiPainter& painter) const;
+    void drawFocusRing(UiPainter& painter) const;
 
     UiPainter* painter_ = nullptr;
     float width_ = 1280;
@@ -109,6 +116,8 @@ class UiSystem : public EngineSystem {
     bool followsInput_ = false;
     std::vector<Track> tracks_;
     Ref<Dropdown> openList_;
+    Ref<Selectable> focus_;
+    Color focusColor_;
 };
 
 }  // namespace eng

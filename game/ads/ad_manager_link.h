@@ -18,6 +18,9 @@ class AdManagerLink {
     /// Shows a rewarded video and calls onRewarded once the player has earned the reward (not
     /// when the video is skipped or none is ready).
     virtual void ShowRewardedVideo(std::function<void()> onRewarded) = 0;
+    /// Whether a rewarded video could be shown now, so that a menu can say when there is none;
+    /// a manager that cannot tell says yes.
+    virtual bool RewardedVideoReady() { return true; }
     /// Takes note of the player's consent answer.
     virtual void SetGaid() = 0;
 

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "engine/platform/log.h"
+#include "engine/platform/paths.h"
+#include "engine/platform/temp_directory.h"
 #include "tests/support/engine_test.h"
 
 namespace eng {
@@ -91,6 +95,37 @@ TEST_F(DeviceTest, MemorySizeComesFromTheSystemUnlessOverridden) {
     EXPECT_GT(Device::systemMemoryMB(), 64);
     Device::setSystemMemoryOverride(2048);
     EXPECT_EQ(Device::systemMemoryMB(), 2048);
+}
+
+TEST_F(DeviceTest, TheNetworkSettingDecidesReachabilityBelowTheEnvironment) {
+    struct Case {
+        const char* file;
+        bool detects;
+        bool online;
+        int warnings;
+    };
+    const Case cases[] = {{R"({"network": "offline"})", false, false, 0},
+                          {R"({"network": "online"})", false, true, 0},
+                          {R"({"network": "detect"})", true, false, 0},
+                          {R"({"network": 3})", true, false, 1},
+                          {"not json", true, false, 1}};
+    TempDirectory content("tidejump-device");
+    std::filesystem::create_directories(content.path() / "settings");
+    Paths::setContentRoot(content.path());
+    for (const Case& c : cases) {
+        Device::reset();
+        std::ofstream(content.path() / "settings" / "device.json") << c.file;
+        LogCapture log;
+        bool online = Device::isOnline();
+        Device::isOnline();
+        if (!c.detects) {
+            EXPECT_EQ(online, c.online) << c.file;
+        }
+        EXPECT_EQ(log.count(LogLevel::Warning), c.warnings) << c.file;
+        ::setenv("TIDEJUMP_ONLINE", c.online ? "0" : "1", 1);
+        EXPECT_EQ(Device::isOnline(), !c.online) << "the environment comes first";
+        ::unsetenv("TIDEJUMP_ONLINE");
+    }
 }
 
 }  // namespace
