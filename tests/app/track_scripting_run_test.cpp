@@ -147,23 +147,28 @@ TEST(TrackScriptingRunTest, TheFailurePanelAfterTheLastFallRetriesAndGoesToTheMe
     struct Row {
         const char* button;
         const char* event;
+        const char* scene;
     };
-    const Row rows[] = {{"Retry", "gameplay_to_replay_level"}, {"Menu", "gameplay_to_main_menu"}};
+    const Row rows[] = {{"Retry", "gameplay_to_replay_level", "GamePlay"},
+                        {"Menu", "gameplay_to_main_menu", "MainMenu"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.button);
         GameplayRuns runs;
-        // Clicked at 40 s; the level loads again with its intro and a full respawn budget.
+        // Clicked at 40 s: RETRY loads the level again with its intro and a full respawn budget;
+        // MENU goes back to the main menu.
         const auto r = runs.headless(
             "--level 3", 60,
             kIntoTheLake + "39 Vertical 0\n39 Horizontal 0\n40 Click /Canvas/LevelFailed/Card/" +
                 row.button + "\n");
+        EXPECT_EQ(r["activeScene"], row.scene) << r;
+        EXPECT_EQ(r["timeScale"], 1);
+        EXPECT_NE(runs.log().find(row.event), std::string::npos);
+        if (std::string(row.scene) != "GamePlay") continue;
         const auto& g = r["gameplay"];
         EXPECT_EQ(g["outcome"], "playing") << r;
         EXPECT_EQ(g["panels"], nlohmann::json::array());
         EXPECT_EQ(g["respawnsLeft"], 3);
-        EXPECT_EQ(r["timeScale"], 1);
         EXPECT_TRUE(handedOver(r));
-        EXPECT_NE(runs.log().find(row.event), std::string::npos);
     }
 }
 
