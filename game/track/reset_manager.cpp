@@ -143,7 +143,7 @@ void ResetManager::failInTheWater() {
 }
 
 void ResetManager::OnYesClick() {
-    // The revive is the reward of a rewarded video; without an ad network it comes at once.
+    // The revive is the reward of a rewarded video watched to its end.
     eng::Ref<ResetManager> self(this);
     AdManagerLink::current().ShowRewardedVideo([self] {
         if (!self) return;
