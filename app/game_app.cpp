@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/frame_pacer.h"
+#include "app/frame_timer.h"
 #include "app/process_services.h"
 #include "app/render_interpolation.h"
 #include "app/run_report.h"
@@ -54,6 +55,8 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 const std::chrono::steady_clock::time_point kLaunch = std::chrono::steady_clock::now();
 // Frames per second while the game is paused (time scale 0) and the display does not pace.
 constexpr int kPausedFramesPerSecond = 15;
+// Frames a scene benchmark times when neither --frames nor --seconds says.
+constexpr int kBenchmarkFrames = 300;
 
 }  // namespace
 
@@ -66,7 +69,7 @@ int GameApp::main(int argc, char** argv, OptionRunner renderBenchmark) {
         std::cout << Options::usage();
         return 0;
     }
-    if (options->benchmarkRender) {
+    if (options->benchmarkRender && options->scene.empty()) {
         if (!renderBenchmark) return fail("this build has no render benchmark");
         return renderBenchmark(*options);
     }
@@ -77,6 +80,10 @@ int GameApp::run() {
     // Refused before anything runs: a headless run renders no frame to save.
     if (options_.headless && !options_.screenshotFile.empty())
         return fail("--screenshot needs a window: a --headless run renders no frame");
+    if (options_.headless && options_.benchmarkRender)
+        return fail("--benchmark-render needs a window: a --headless run renders no frame");
+    if (options_.benchmarkRender && !options_.frames && !options_.seconds)
+        options_.frames = FrameTimer::kWarmupFrames + kBenchmarkFrames;
     StopSignals::install();
     if (!makeDataDir()) return 2;
     ProcessServices services({.dataDir = options_.dataDir, .seed = options_.seed});
@@ -142,7 +149,9 @@ int GameApp::runWindowed(eng::Engine& engine, eng::Window& window) {
     loopStart_ = std::chrono::steady_clock::now();
     auto last = loopStart_;
     auto& input = eng::InputSystem::current();
-    FramePacer pacer(window.vsync(), options_.maxFps);
+    // A benchmark ride draws as fast as it can.
+    FramePacer pacer(window.vsync() || options_.benchmarkRender, options_.maxFps);
+    FrameTimer timer;
     if (pacer.paces())
         eng::Log::info("No vsync: the window keeps to " + std::to_string(options_.maxFps) +
                        " frames per second");
@@ -154,6 +163,7 @@ int GameApp::runWindowed(eng::Engine& engine, eng::Window& window) {
         last = now;
         engine.runFrame(frameSeconds);  // draws and swaps
         if (!firstFrameSeconds_) firstFrameSeconds_ = secondsSince(kLaunch);
+        timer.frameDone(secondsSince(now) * 1000);
         // A paused game shows a still picture and its panel: a few frames a second keep the
         // panel answering without drawing the same picture sixty times over.
         pacer.setRate(eng::Time::timeScale() == 0
@@ -162,6 +172,10 @@ int GameApp::runWindowed(eng::Engine& engine, eng::Window& window) {
         pacer.frameDone();
     }
     logEarlyStop(&window);
+    if (options_.benchmarkRender)
+        std::cout << timer.describe(options_.scene, window.width(), window.height(),
+                                    firstFrameSeconds_.value_or(0))
+                  << "\n";
     return finish(engine);
 }
 
