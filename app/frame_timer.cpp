@@ -1,6 +1,7 @@
 #include "app/frame_timer.h"
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,21 @@
 namespace tj {
 
 void FrameTimer::frameDone(double milliseconds) {
-    if (++seen_ > kWarmupFrames) times_.push_back(milliseconds);
+    if (++seen_ > kWarmupFrames)
+        times_.push_back(milliseconds);
+    else
+        processorStartMs_ = processorMs();
+}
+
+double FrameTimer::processorMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double FrameTimer::processorMsPerFrame() const {
+    if (times_.empty()) return 0;
+    return (processorMs() - processorStartMs_) / static_cast<double>(times_.size());
 }
 
 double FrameTimer::percentile(double share) const {
@@ -25,9 +40,10 @@ std::string FrameTimer::describe(const std::string& scene, int width, int height
     char line[320];
     std::snprintf(line, sizeof line,
                   "render benchmark: scene %s, %dx%d, %d frames: median %.2f ms, p99 %.2f ms, "
-                  "worst %.2f ms, first frame %.3f s, peak memory %.1f MB",
+                  "worst %.2f ms, processor %.1f ms per frame, first frame %.3f s, peak memory "
+                  "%.1f MB",
                   scene.c_str(), width, height, timedFrames(), percentile(0.5), percentile(0.99),
-                  percentile(1), firstFrameSeconds, peakMemoryMB());
+                  percentile(1), processorMsPerFrame(), firstFrameSeconds, peakMemoryMB());
     return line;
 }
 

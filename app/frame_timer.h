@@ -19,15 +19,21 @@ class FrameTimer {
     int timedFrames() const { return static_cast<int>(times_.size()); }
     /// The share-th smallest frame time (0.5 the median, 1 the worst); 0 without frames.
     double percentile(double share) const;
-    /// "render benchmark: scene S, 1280x720, 300 frames: median ..., p99 ..., worst ..., first
-    /// frame ..., peak memory ..."
+    /// "render benchmark: scene S, 1280x720, 300 frames: median ..., p99 ..., worst ...,
+    /// processor ... per frame, first frame ..., peak memory ..."
     std::string describe(const std::string& scene, int width, int height,
                          double firstFrameSeconds) const;
+    /// Processor time of the whole process (the software renderer's threads too) per timed
+    /// frame, milliseconds: steadier than wall time on a busy machine.
+    double processorMsPerFrame() const;
     /// Largest resident memory of the process so far, megabytes.
     static double peakMemoryMB();
 
   private:
+    static double processorMs();
+
     int seen_ = 0;
+    double processorStartMs_ = 0;
     std::vector<double> times_;
 };
 

@@ -15,7 +15,8 @@ TEST(FrameTimerTest, LeavesOutTheWarmUpAndReportsMedianP99AndWorst) {
     EXPECT_EQ(timer.percentile(1), 100);
     std::string line = timer.describe("scenes/a.json", 1280, 720, 0.25);
     EXPECT_NE(line.find("scene scenes/a.json, 1280x720, 100 frames"), std::string::npos) << line;
-    EXPECT_NE(line.find("worst 100.00 ms, first frame 0.250 s"), std::string::npos) << line;
+    EXPECT_NE(line.find("worst 100.00 ms, processor "), std::string::npos) << line;
+    EXPECT_NE(line.find("first frame 0.250 s"), std::string::npos) << line;
 }
 
 TEST(FrameTimerTest, NoFramesGiveZeroes) { EXPECT_EQ(FrameTimer().percentile(0.5), 0); }
