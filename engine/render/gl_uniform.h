@@ -31,9 +31,13 @@ enum class GlUniform {
     ShadowMap,
     ShadowMatrix,
     ShadowTexel,
+    ShadowTaps,
+    NormalMap,
+    HasNormalMap,
     // Sky
     Depth,
     InverseViewProjection,
+    CloudCover,
     // Water
     Time,
     WaveHeight,
@@ -55,15 +59,20 @@ inline constexpr std::size_t kGlUniformCount = static_cast<std::size_t>(GlUnifor
 
 /// The names in the shader sources, in the order of GlUniform.
 inline constexpr std::array<const char*, kGlUniformCount> kGlUniformNames = {
-    "uSkyColor",      "uHorizonColor",   "uGroundColor",    "uSunDirection",
-    "uSunColor",      "uSunSize",        "uFogMode",        "uFogColor",
-    "uFogParams",     "uCameraPosition", "uViewProjection", "uAmbientSky",
-    "uAmbientGround", "uTexture",        "uHasTexture",     "uLightCount",
-    "uLightPosition", "uLightColor",     "uLightDirection", "uShadowMap",
-    "uShadowMatrix",  "uShadowTexel",    "uDepth",          "uInverseViewProjection",
-    "uTime",          "uWaveHeight",     "uWaveLength",     "uWaveSpeed",
-    "uShallowColor",  "uDeepColor",      "uOpacity",        "uCameraRight",
-    "uCameraUp",      "uSource",         "uTexel",          "uOffset",
+    "uSkyColor",       "uHorizonColor",   "uGroundColor",
+    "uSunDirection",   "uSunColor",       "uSunSize",
+    "uFogMode",        "uFogColor",       "uFogParams",
+    "uCameraPosition", "uViewProjection", "uAmbientSky",
+    "uAmbientGround",  "uTexture",        "uHasTexture",
+    "uLightCount",     "uLightPosition",  "uLightColor",
+    "uLightDirection", "uShadowMap",      "uShadowMatrix",
+    "uShadowTexel",    "uShadowTaps",     "uNormalMap",
+    "uHasNormalMap",   "uDepth",          "uInverseViewProjection",
+    "uCloudCover",     "uTime",           "uWaveHeight",
+    "uWaveLength",     "uWaveSpeed",      "uShallowColor",
+    "uDeepColor",      "uOpacity",        "uCameraRight",
+    "uCameraUp",       "uSource",         "uTexel",
+    "uOffset",
 };
 static_assert(kGlUniformNames.back() != nullptr, "a GlUniform has no name");
 

@@ -31,6 +31,10 @@ struct Material {
     bool doubleSided = false;
     /// Texture repeats across the surface (2 = twice in each direction).
     float tiling = 1;
+    /// Lays the textures in the world's axes instead of the mesh's texture coordinates, seen
+    /// along the axis the surface faces most: then tiling counts repeats per world unit, and
+    /// boxes of every size show the texture at one scale.
+    bool worldUv = false;
     /// Tangent-space normals (x right, y up the texture, z out of the surface), tiled as the
     /// texture is.
     AssetRef<Texture> normalMap;
