@@ -54,6 +54,11 @@ def mesh_renderer(color, emission=None, texture=None, tiling=None, normal_map=No
     return {"type": "MeshRenderer", "material": material}
 
 
+def asphalt():
+    """The street's surface."""
+    return mesh_renderer([1, 1, 1, 1], texture="asphalt", tile_metres=4, roughness=0.85)
+
+
 def box(name, position, size, color, steel=False, **extra):
     """A box; of painted steel when `steel`."""
     look = mesh_renderer(color, texture="painted_steel", tile_metres=1.5, roughness=0.35) if steel \
@@ -226,10 +231,12 @@ def key_columns(keys, size, line, key_width, gap, top, width, height):
 
 
 def tachometer():
-    """A round dial with a tick every 500 rpm and the thousands, behind the needle."""
+    """A round dial ringed in white with a tick every 500 rpm and the thousands, behind the
+    needle."""
     return {"name": "Tachometer",
             "components": [rect([0, 0], [0, 0], [130, 130], [200, 200]),
-                           {"type": "TachometerDial", "color": [0, 0, 0, 0.5], "raycastTarget": False,
+                           {"type": "TachometerDial", "color": [0.05, 0.06, 0.08, 0.72], "raycastTarget": False,
+                            "rimColor": [0.85, 0.9, 1, 0.9], "rimWidth": 0.04,
                             "maxRPM": 5000, "tickStep": 500, "labelStep": 1000, "redZoneRPM": 4500,
                             "fontSize": 22, "caption": "x1000 rpm"}],
             "children": [{"name": "Needle", "components": [rect([0.5, 0.5], [0.5, 0.5], [0, 0], [90, 6], [0, 0.5]),
@@ -248,7 +255,13 @@ def shift_bar():
 
 def hud_readouts():
     """Speed, gear, rev counter and power-shift gauge: what the follow camera reads out."""
-    return [{"name": "Speed", "components": [rect([1, 0], [1, 0], [-40, 90], [360, 80], [1, 0]),
+    # Speed and gear on a dark panel of their own, readable over sky, street and ramps.
+    return [{"name": "SpeedPanel", "components": [rect([1, 0], [1, 0], [-24, 22], [330, 150], [1, 0]),
+                                                  image([0, 0, 0, 0.55])],
+             "children": [{"name": "GearLabel",
+                           "components": [rect([0, 0], [0, 0], [18, 14], [120, 50], [0, 0]),
+                                          text("GEAR", 20, "MiddleLeft", [0.75, 0.9, 1, 1])]}]},
+            {"name": "Speed", "components": [rect([1, 0], [1, 0], [-40, 90], [360, 80], [1, 0]),
                                              text("0", 64, "MiddleRight", [1, 1, 1, 1])]},
             {"name": "Gear", "components": [rect([1, 0], [1, 0], [-40, 30], [220, 60], [1, 0]),
                                             text("N", 44, "MiddleRight")]},
