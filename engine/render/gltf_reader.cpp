@@ -296,12 +296,10 @@ class Reader {
         return true;
     }
 
-    static std::string textureName(std::string name) {
-        // Blender names copies "asphalt.001".
-        if (auto dot = name.rfind('.'); dot != std::string::npos && dot + 4 == name.size() &&
-                                        std::all_of(name.begin() + dot + 1, name.end(), ::isdigit))
-            name.erase(dot);
-        return name;
+    // "painted_steel.tank" wears painted_steel; "plain.chrome" no texture.
+    static std::string textureName(const std::string& name) {
+        std::string texture = name.substr(0, name.find('.'));
+        return texture == "plain" ? "" : texture;
     }
 
     static AssetRef<Texture> contentTexture(const std::string& name) {
@@ -329,7 +327,7 @@ class Reader {
         if (m.alphaMode == "BLEND") material.renderMode = RenderMode::Transparent;
         const std::string name = textureName(m.name);
         material.texture = contentTexture(name);
-        material.normalMap = contentTexture(name + "_normal");
+        if (!name.empty()) material.normalMap = contentTexture(name + "_normal");
         return material;
     }
 

@@ -56,14 +56,11 @@ void ModelRenderer::build() {
     if (!model) return;
     const int top = node.empty() ? -1 : model->find(node);
     if (!node.empty() && top < 0) return;
-    // A drawn node's origin sits at the object; it keeps its turn and size.
+    // A drawn node's origin and axes are the object's: objects that carry a model's moving
+    // parts stand where those parts' nodes stand in the model.
     Matrix4x4 origin =
         Matrix4x4::TRS(Vector3::zero(), Quaternion::identity(), Vector3::one() * scale);
-    if (top >= 0) {
-        Matrix4x4 at = model->modelMatrix(top);
-        origin = origin * Matrix4x4::TRS({-at.m[12], -at.m[13], -at.m[14]}, Quaternion::identity(),
-                                         Vector3::one());
-    }
+    if (top >= 0) origin = origin * model->modelMatrix(top).inverse();
     const auto& nodes = model->nodes();
     for (int i = 0; i < static_cast<int>(nodes.size()); ++i) {
         if (nodes[i].parts.empty() || (top >= 0 && !model->isUnder(i, top)) || hidden(i)) continue;

@@ -12,8 +12,8 @@ namespace eng {
 /// Draws a model (a .glb under content/) at its object, each mesh with the model's material:
 /// { "type": "ModelRenderer", "model": "models/bike.glb", "scale": 4 }. A model's moving parts
 /// can hang on objects of their own: "node" draws only that node and what hangs below it,
-/// with the node's origin at the object, and "hide" leaves nodes (and what hangs below them)
-/// out, for the objects that draw them.
+/// with the node's origin and axes at the object's, and "hide" leaves nodes (and what hangs
+/// below them) out, for the objects that draw them.
 class ModelRenderer : public Component {
   public:
     /// One mesh to draw and where, relative to the object.

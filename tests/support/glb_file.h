@@ -22,11 +22,12 @@ inline std::string glbBytes(const nlohmann::json& gltf, std::string bin) {
     return out;
 }
 
-/// A small bike-like model: a root "Body" with a triangle of material "paint", and below it
+/// A small bike-like model: a root "Body" with a triangle of the material, and below it
 /// "WheelFront" (1 m up, 2 m along glTF's +x) with a triangle of its own and a child "Spoke"
 /// with a third. Each triangle is (0,0,0), (1,0,0), (0,1,0): counter-clockwise seen from glTF's
 /// +z. Indices can be made to point past the vertices.
-inline std::string smallModelGlb(std::uint16_t lastIndex = 2) {
+inline std::string smallModelGlb(std::uint16_t lastIndex = 2,
+                                 const std::string& material = "painted_steel.frame") {
     std::string bin(36 + 8, '\0');
     const float positions[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     const std::uint16_t indices[3] = {0, 1, lastIndex};
@@ -45,7 +46,7 @@ inline std::string smallModelGlb(std::uint16_t lastIndex = 2) {
               {{"name", "Spoke"}, {"mesh", 0}}})},
         {"meshes", json::array({{{"primitives", json::array({primitive})}}})},
         {"materials",
-         json::array({{{"name", "paint.001"},
+         json::array({{{"name", material},
                        {"pbrMetallicRoughness",
                         {{"baseColorFactor", {1, 0, 0, 1}}, {"roughnessFactor", 0.25}}}}})},
         {"buffers", json::array({{{"byteLength", bin.size()}}})},

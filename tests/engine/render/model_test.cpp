@@ -38,6 +38,18 @@ TEST(Model, ReadsNamedNodesMeshesAndMaterialsInTheGamesAxes) {
     EXPECT_GT(part.mesh->normals()[0].z, 0.99f);
     EXPECT_EQ(part.material.color, Color(1, 0, 0, 1));
     EXPECT_FLOAT_EQ(part.material.roughness, 0.25f);
+    EXPECT_EQ(part.material.texture.path(), "textures/painted_steel.png");
+    EXPECT_TRUE(part.material.texture);
+}
+
+TEST(Model, AMaterialNamedPlainOrAfterNoTextureHasNone) {
+    for (const char* name : {"plain.chrome", "nosuchtexture.part", ""}) {
+        std::string error;
+        auto model = readModel(tj::test::smallModelGlb(2, name), error);
+        ASSERT_TRUE(model) << error;
+        EXPECT_FALSE(model->parts()[0].material.texture) << name;
+        EXPECT_FALSE(model->parts()[0].material.normalMap) << name;
+    }
 }
 
 TEST(Model, AMissingDamagedOrInconsistentFileIsRefusedWithItsReason) {
