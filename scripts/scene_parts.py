@@ -69,13 +69,28 @@ def box(name, position, size, color, steel=False, **extra):
     return obj
 
 
+def model(path, **fields):
+    """A ModelRenderer of one of content/models, in metres like the files."""
+    return {"type": "ModelRenderer", "model": "models/%s.glb" % path, "scale": UNITS, **fields}
+
+
+# The gate models by the gates' tags: checkpoints are green arches, finishes blue gates; both
+# 12 m between their posts and standing 2 m below the trigger's middle.
+GATE_MODELS = {"ResetObj": "checkpoint_arch", "win": "finish_gate"}
+
+
 def gate(name, z, color, tag, x=0, width=12):
-    """A trigger across the street at z, `width` metres wide, drawn as two posts and a banner."""
-    return {"name": name, "tag": tag, "position": m(x, 2, z),
-            "components": [{"type": "BoxCollider", "isTrigger": True, "size": m(width, 4, 1)}],
-            "children": [box("PostLeft", m(-width / 2, 0, 0), m(0.3, 4, 0.3), color, steel=True),
-                         box("PostRight", m(width / 2, 0, 0), m(0.3, 4, 0.3), color, steel=True),
-                         box("Banner", m(0, 2, 0), m(width + 0.3, 0.4, 0.3), color, steel=True)]}
+    """A trigger across the street at z, `width` metres wide, drawn as its model or as two posts
+    and a banner."""
+    obj = {"name": name, "tag": tag, "position": m(x, 2, z),
+           "components": [{"type": "BoxCollider", "isTrigger": True, "size": m(width, 4, 1)}]}
+    if tag in GATE_MODELS and width == 12:
+        obj["children"] = [{"name": "Look", "position": m(0, -2, 0), "components": [model(GATE_MODELS[tag])]}]
+    else:
+        obj["children"] = [box("PostLeft", m(-width / 2, 0, 0), m(0.3, 4, 0.3), color, steel=True),
+                           box("PostRight", m(width / 2, 0, 0), m(0.3, 4, 0.3), color, steel=True),
+                           box("Banner", m(0, 2, 0), m(width + 0.3, 0.4, 0.3), color, steel=True)]
+    return obj
 
 
 def checkpoint(name, z, x=0):
@@ -85,8 +100,7 @@ def checkpoint(name, z, x=0):
 def star(name, position):
     return {"name": name, "tag": "Star", "position": m(*position),
             "components": [{"type": "SphereCollider", "isTrigger": True, "radius": m(0.9)},
-                           {"type": "Primitive", "shape": "Sphere", "size": m(0.7, 0.7, 0.7)},
-                           mesh_renderer([1, 0.85, 0.1, 1], [0.6, 0.5, 0, 1])]}
+                           model("star", castShadows=False)]}
 
 
 def sky(fog_start=120, fog_end=450):
