@@ -430,7 +430,7 @@ GlShader& GlRenderer::useLitShader(const View& view, const FrameData& frame) {
         shader.set(GlUniform::ShadowMap, kShadowTextureUnit);
         shader.set(GlUniform::ShadowMatrix, shadowMatrix_);
         shader.set(GlUniform::ShadowTexel, shadowTexel_);
-        shader.set(GlUniform::ShadowTaps, quality.shadowFilterTaps);
+        shader.set(GlUniform::WideShadowEdges, quality.wideShadowEdges ? 1 : 0);
         glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
         glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
         glActiveTexture(GL_TEXTURE0);

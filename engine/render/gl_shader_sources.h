@@ -59,26 +59,28 @@ uniform vec4 uLightDirection[8];  // xyz for spots
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 uniform float uShadowTexel;
-uniform int uShadowTaps;
+uniform int uWideShadowEdges;
 
 float sunShadow(vec3 worldPos, vec3 normal) {
     // Pushed off the surface along its normal against shadow acne.
     vec4 p = uShadowMatrix * vec4(worldPos + normal * uShadowTexel * 1.5, 1.0);
     vec3 c = p.xyz / p.w;
-    // Two or four lookups about a texel apart, each blending four texels' results (the
-    // comparison sampler's linear filter): a soft edge two or three texels wide, without steps.
+    // Two lookups about a texel apart (four at the best quality), each blending four texels'
+    // results (the comparison sampler's linear filter): a soft edge without steps. (A branch
+    // that looks further only near an edge costs the software renderer more than it saves.)
     vec2 texel = vec2(1.0 / float(textureSize(uShadowMap, 0).x));
     float z = c.z - 0.0015;
     float sum = texture(uShadowMap, vec3(c.xy + vec2(-0.6, -0.9) * texel, z)) +
                 texture(uShadowMap, vec3(c.xy + vec2(0.6, 0.9) * texel, z));
-    if (uShadowTaps > 2) {
+    if (uWideShadowEdges == 1) {
         sum += texture(uShadowMap, vec3(c.xy + vec2(0.9, -0.6) * texel, z)) +
                texture(uShadowMap, vec3(c.xy + vec2(-0.9, 0.6) * texel, z));
         sum *= 0.5;
     }
+    sum *= 0.5;
     // Outside the shadow map's box there is no shadow.
     vec2 inside = step(vec2(0.0), c.xy) * step(c.xy, vec2(1.0));
-    return mix(1.0, sum * 0.5, inside.x * inside.y * step(c.z, 1.0));
+    return mix(1.0, sum, inside.x * inside.y * step(c.z, 1.0));
 }
 #endif
 

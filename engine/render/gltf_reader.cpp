@@ -3,8 +3,10 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <set>
+#include <tuple>
 
 #include "engine/platform/resources.h"
 #include "engine/render/mesh_optimizer.h"
@@ -112,6 +114,7 @@ class Reader {
             return fail(error,
                         "a node refers to mesh " + std::to_string(index) + ", which is not there");
         const tinygltf::Mesh& mesh = gltf_.meshes[index];
+        std::vector<Model::Part> read;
         for (const tinygltf::Primitive& primitive : mesh.primitives) {
             if (primitive.mode != TINYGLTF_MODE_TRIANGLES && primitive.mode != -1) continue;
             Model::Part part;
@@ -121,9 +124,71 @@ class Reader {
                 return false;
             }
             part.material = materialOf(primitive.material);
+            read.push_back(std::move(part));
+        }
+        for (Model::Part& part : mergedByLook(std::move(read))) {
+            MeshOptimizer::reorderForDrawing(*part.mesh);
             parts.push_back(model_.addPart(std::move(part)));
         }
         return true;
+    }
+
+    // Parts that differ only in colour, and a little in roughness, drawn in one go: their
+    // colours go into the vertices. Glowing or see-through parts keep their own material.
+    static std::vector<Model::Part> mergedByLook(std::vector<Model::Part> parts) {
+        auto key = [](const Material& m) {
+            const bool own = m.blended() || m.emission.r + m.emission.g + m.emission.b > 0;
+            return std::make_tuple(own, m.texture.get(), m.normalMap.get(), m.doubleSided,
+                                   static_cast<int>(std::lround(m.roughness * 4)));
+        };
+        std::vector<Model::Part> out;
+        std::vector<bool> used(parts.size());
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (used[i]) continue;
+            std::vector<const Model::Part*> group{&parts[i]};
+            if (!std::get<0>(key(parts[i].material)))
+                for (std::size_t j = i + 1; j < parts.size(); ++j)
+                    if (!used[j] && key(parts[j].material) == key(parts[i].material)) {
+                        group.push_back(&parts[j]);
+                        used[j] = true;
+                    }
+            out.push_back(group.size() == 1 ? std::move(parts[i]) : merged(group));
+        }
+        return out;
+    }
+
+    static Model::Part merged(const std::vector<const Model::Part*>& group) {
+        std::vector<Vector3> vertices, normals;
+        std::vector<Vector2> uv;
+        std::vector<Color> colors;
+        std::vector<int> triangles;
+        float roughness = 0;
+        for (const Model::Part* part : group) {
+            const Mesh& mesh = *part->mesh;
+            const int first = static_cast<int>(vertices.size());
+            for (int t : mesh.triangles()) triangles.push_back(first + t);
+            vertices.insert(vertices.end(), mesh.vertices().begin(), mesh.vertices().end());
+            normals.insert(normals.end(), mesh.normals().begin(), mesh.normals().end());
+            if (mesh.uv().empty())
+                uv.resize(vertices.size());
+            else
+                uv.insert(uv.end(), mesh.uv().begin(), mesh.uv().end());
+            const Color tint = part->material.color;
+            for (int v = 0; v < mesh.vertexCount(); ++v) {
+                const Color c = mesh.colors().empty() ? Color::white() : mesh.colors()[v];
+                colors.push_back({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
+            }
+            roughness += part->material.roughness / static_cast<float>(group.size());
+        }
+        Model::Part out{std::make_shared<Mesh>(), group.front()->material};
+        out.material.color = Color::white();
+        out.material.roughness = roughness;
+        out.mesh->setVertices(std::move(vertices));
+        out.mesh->setNormals(std::move(normals));
+        out.mesh->setUv(std::move(uv));
+        out.mesh->setColors(std::move(colors));
+        out.mesh->setTriangles(std::move(triangles));
+        return out;
     }
 
     // The accessor's elements as floats (components per element), or false when it is not
@@ -252,7 +317,6 @@ class Reader {
         mesh.setTriangles(std::move(triangles));
         if (!readAttributes(primitive, count, mesh, error)) return false;
         if (mesh.normals().empty()) mesh.recalculateNormals();
-        MeshOptimizer::reorderForDrawing(mesh);
         std::string problem = mesh.problem();
         if (!problem.empty()) return fail(error, problem);
         return true;

@@ -26,7 +26,7 @@ const std::vector<QualityLevel>& levels() {
         best.postAntiAliasing = false;
         best.shadowResolution = 2048;
         best.shadowDistance = 80;
-        best.shadowFilterTaps = 4;
+        best.wideShadowEdges = true;
         return std::vector<QualityLevel>{fastest, simple, good, best};
     }();
     return all;

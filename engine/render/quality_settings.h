@@ -17,8 +17,8 @@ struct QualityLevel {
     int shadowResolution = 1024;
     /// How far from the camera shadows reach, world units.
     float shadowDistance = 60;
-    /// Filtered shadow lookups per pixel (2 or 4): more give softer edges.
-    int shadowFilterTaps = 2;
+    /// Four filtered shadow lookups per pixel instead of two: a smoother blend at the edges.
+    bool wideShadowEdges = false;
     /// Point and spot lights used per frame (the brightest near the camera first).
     int pixelLightCount = 4;
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -27,7 +28,8 @@ inline std::string glbBytes(const nlohmann::json& gltf, std::string bin) {
 /// with a third. Each triangle is (0,0,0), (1,0,0), (0,1,0): counter-clockwise seen from glTF's
 /// +z. Indices can be made to point past the vertices.
 inline std::string smallModelGlb(std::uint16_t lastIndex = 2,
-                                 const std::string& material = "painted_steel.frame") {
+                                 const std::string& material = "painted_steel.frame",
+                                 const std::function<void(nlohmann::json&)>& edit = {}) {
     std::string bin(36 + 8, '\0');
     const float positions[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     const std::uint16_t indices[3] = {0, 1, lastIndex};
@@ -62,6 +64,7 @@ inline std::string smallModelGlb(std::uint16_t lastIndex = 2,
                {"max", {1, 1, 0}}},
               {{"bufferView", 1}, {"componentType", 5123}, {"count", 3}, {"type", "SCALAR"}}})},
     };
+    if (edit) edit(gltf);
     return glbBytes(gltf, bin);
 }
 

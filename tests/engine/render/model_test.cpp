@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/platform/temp_directory.h"
 #include "engine/render/model_renderer.h"
 #include "tests/engine/render/render_test_fixture.h"
@@ -73,6 +75,36 @@ TEST(Model, AMissingDamagedOrInconsistentFileIsRefusedWithItsReason) {
     std::string error;
     EXPECT_FALSE(Model::load("/nonexistent/bike.glb", error));
     EXPECT_NE(error.find("is missing"), std::string::npos) << error;
+}
+
+TEST(Model, PartsThatDifferOnlyInColourBecomeOneMeshWithVertexColours) {
+    auto twoColours = [](nlohmann::json& gltf) {
+        nlohmann::json blue = gltf["materials"][0];
+        blue["pbrMetallicRoughness"]["baseColorFactor"] = {0, 0, 1, 1};
+        gltf["materials"].push_back(blue);
+        nlohmann::json glowing = blue;
+        glowing["emissiveFactor"] = {1, 0, 0};
+        gltf["materials"].push_back(glowing);
+        auto& primitives = gltf["meshes"][0]["primitives"];
+        for (int material : {1, 2}) {
+            primitives.push_back(primitives[0]);
+            primitives.back()["material"] = material;
+        }
+    };
+    std::string error;
+    auto model = readModel(tj::test::smallModelGlb(2, "plain.part", twoColours), error);
+    ASSERT_TRUE(model) << error;
+    // Per node: the red and blue triangles in one part, the glowing one apart.
+    ASSERT_EQ(model->nodes()[0].parts.size(), 2u);
+    const Model::Part& both = model->parts()[model->nodes()[0].parts[0]];
+    ASSERT_EQ(both.mesh->vertexCount(), 6);
+    EXPECT_EQ(both.material.color, Color::white());
+    std::vector<Color> colors = both.mesh->colors();
+    EXPECT_EQ(std::count(colors.begin(), colors.end(), Color(1, 0, 0, 1)), 3);
+    EXPECT_EQ(std::count(colors.begin(), colors.end(), Color(0, 0, 1, 1)), 3);
+    const Model::Part& glowing = model->parts()[model->nodes()[0].parts[1]];
+    EXPECT_EQ(glowing.material.emission, Color(1, 0, 0, 1));
+    EXPECT_EQ(glowing.mesh->vertexCount(), 3);
 }
 
 class ModelRendererTest : public test::RenderTest {
