@@ -11,7 +11,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kit  # noqa: E402
-from kit import Part, arc, beam, box, cylinder, euler, material, prism, ring, sphere, tube  # noqa: E402
+from kit import (Part, arc, beam, box, cylinder, euler, loft, material, prism, ring, sphere,  # noqa: E402
+                 tube)
 from mathutils import Vector  # noqa: E402
 
 WHEEL_RADIUS = 0.3
@@ -216,9 +217,12 @@ def tank_seat_tail(b, mats, look):
 
 def fairing(b, mats, look):
     """The sprint bike's nose, flanks and screen (the lights sit in the nose)."""
-    sphere(b, (0, 0.53, 1.36), (0.17, 0.13, 0.3), mats.paint, 22, 10, euler(12))
+    nose = [(1.66, 0.47, 0.02, 0.02), (1.62, 0.48, 0.09, 0.06), (1.54, 0.5, 0.15, 0.11),
+            (1.44, 0.52, 0.18, 0.15), (1.34, 0.53, 0.195, 0.17), (1.27, 0.53, 0.2, 0.17)]
+    loft(b, nose, mats.paint, 16)
+    box(b, (0, 0.43, 1.56), (0.13, 0.04, 0.06), mats.plastic, euler(20), bevel=0.01)  # air intake
     for side in (-1, 1):
-        sphere(b, (side * 0.07, 0.5, 1.6), (0.05, 0.03, 0.03), mats.head, 12, 6, euler(12))
+        sphere(b, (side * 0.065, 0.505, 1.59), (0.055, 0.036, 0.05), mats.head, 12, 6, euler(0, side * 25))
         outline = [(1.36, 0.5), (1.3, 0.2), (1.05, -0.02), (0.62, -0.02), (0.55, 0.2), (0.75, 0.45),
                    (1.1, 0.52)]
         x0, x1 = (0.15, 0.175) if side > 0 else (-0.175, -0.15)
@@ -226,7 +230,7 @@ def fairing(b, mats, look):
         stripe = [(1.2, 0.36), (1.1, 0.2), (0.72, 0.2), (0.8, 0.3)]
         xs = (0.175, 0.18) if side > 0 else (-0.18, -0.175)
         prism(b, stripe, xs[0], xs[1], mats.second)
-    box(b, (0, 0.69, 1.3), (0.24, 0.2, 0.008), mats.glass, euler(-55))
+    box(b, (0, 0.71, 1.34), (0.26, 0.2, 0.008), mats.glass, euler(-62))
     box(b, (0, -0.08, 0.8), (0.24, 0.06, 0.5), mats.paint, bevel=0.02)  # belly pan
     if look.get("police"):
         box(b, (-0.06, 0.82, 1.3), (0.08, 0.03, 0.04), mats.police_red)

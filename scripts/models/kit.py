@@ -122,7 +122,11 @@ class Part:
     def finish(self):
         if self.bm is None:
             return
-        bmesh.ops.triangulate(self.bm, faces=self.bm.faces[:])
+        # In a fixed order and with fixed splits, so that a rebuild writes the same file.
+        canonical_order(self.bm)
+        bmesh.ops.triangulate(self.bm, faces=self.bm.faces[:], quad_method="FIXED",
+                              ngon_method="EAR_CLIP")
+        canonical_order(self.bm)
         box_uvs(self.bm)
         mesh = self.obj.data
         self.bm.to_mesh(mesh)
@@ -132,6 +136,24 @@ class Part:
             mesh.materials.append(mat)
         mesh.use_auto_smooth = True
         mesh.auto_smooth_angle = math.radians(40)
+
+
+def canonical_order(bm):
+    """Vertices by position (then by their neighbours'), faces by material and corners: an order
+    that does not depend on where Blender happened to keep them."""
+    def rounded(v):
+        return tuple(round(c, 5) for c in v)
+
+    def vertex_key(v):
+        return rounded(v.co), sorted(rounded(e.other_vert(v).co) for e in v.link_edges)
+
+    def rank(seq, key):
+        order = {elem: i for i, elem in enumerate(sorted(seq, key=key))}
+        seq.sort(key=lambda elem: order[elem])
+        seq.index_update()
+
+    rank(bm.verts, vertex_key)
+    rank(bm.faces, lambda f: (f.material_index, sorted(v.index for v in f.verts)))
 
 
 def box_uvs(bm):
@@ -159,7 +181,8 @@ def box(part, centre, size, mat, rotation=None, bevel=0.0):
     verts = bmesh.ops.create_cube(bm, size=1.0)["verts"]
     bmesh.ops.transform(bm, matrix=placement(scale=size), verts=verts)
     if bevel > 0:
-        edges = list({e for v in verts for e in v.link_edges})
+        bm.edges.index_update()
+        edges = sorted({e for v in verts for e in v.link_edges}, key=lambda e: e.index)
         out = bmesh.ops.bevel(bm, geom=edges, offset=bevel, segments=2, affect="EDGES", profile=0.5)
         verts = [v for f in out["faces"] for v in f.verts]
     verts = _connected(bm, verts)
@@ -192,7 +215,8 @@ def _connected(bm, seeds):
         seen.add(v)
         for e in v.link_edges:
             todo.append(e.other_vert(v))
-    return list(seen)
+    bm.verts.index_update()
+    return sorted(seen, key=lambda v: v.index)  # in a fixed order, so that a rebuild is the same
 
 
 def cylinder(part, a, b, radius, mat, segments=16, radius_b=None, smooth=True):
@@ -245,6 +269,29 @@ def prism(part, profile, x0, x1, mat, smooth=False, edge_mats=None):
     for i, face in enumerate(sides):
         part.add([face], edge_mats[i] if edge_mats and edge_mats[i] else mat, smooth)
     return caps + sides
+
+
+def loft(part, sections, mat, points=16, squareness=0.6):
+    """A closed hull through rounded cross-sections (z, y, half width, half height) along the
+    game's Z, capped at both ends."""
+    bm = part.bm
+    rings = []
+    for z, y, w, h in sections:
+        ring_verts = []
+        for k in range(points):
+            t = 2 * math.pi * k / points
+            c, s = math.cos(t), math.sin(t)
+            x = w * math.copysign(abs(c) ** squareness, c)
+            up = h * math.copysign(abs(s) ** squareness, s)
+            ring_verts.append(bm.verts.new(point((x, y + up, z))))
+        rings.append(ring_verts)
+    faces = [bm.faces.new(rings[0]), bm.faces.new(list(reversed(rings[-1])))]
+    for a, b in zip(rings, rings[1:]):
+        for k in range(points):
+            j = (k + 1) % points
+            faces.append(bm.faces.new((a[k], a[j], b[j], b[k])))
+    bmesh.ops.recalc_face_normals(bm, faces=faces)
+    part.add(faces, mat)
 
 
 def star_solid(part, centre, outer, inner, depth, mat, points=5):

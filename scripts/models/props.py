@@ -95,6 +95,11 @@ def kicker(mats, length=KICKER_LENGTH, angle=KICKER_ANGLE, width=KICKER_WIDTH):
     chevrons(p, top[0], 0.05, top[1] - 0.05, width - 0.2, mats)
     for side in (-1, 1):
         edge_stripes(p, [(0, 0), top], side * (width / 2 - 0.15), 0.3, mats)
+    lip = (top[0] - 0.3 * math.cos(a), top[1] - 0.3 * math.sin(a))
+    for k in range(int(width / 0.5)):  # a band across the lip
+        x0, x1 = -width / 2 + 0.5 * k, -width / 2 + 0.5 * (k + 1)
+        box(p, ((x0 + x1) / 2, lip[1] + 0.012, lip[0]), (0.5, 0.02, 0.6),
+            mats.yellow if k % 2 == 0 else mats.black, euler(-angle))
     for k in range(1, 5):  # the side's braces
         z = top[0] * k / 5
         h = z * math.tan(a)
@@ -133,8 +138,10 @@ def quarter_pipe(mats, radius=4.0, width=8.0, deck=1.5):
 
 
 def tabletop(mats):
-    """The test track's tabletop: kicker, table, knuckle and landing on the profile its
-    collision mesh is made of, each section in a colour of its own."""
+    """The test track's tabletop on the profile its collision mesh is made of (read from
+    make_test_track): kicker, table, knuckle and landing each with a top and sides of their own,
+    and bands across the table at the kicker's lip and before the knuckle, so that from the
+    run-up the three read apart."""
     loader = importlib.machinery.SourceFileLoader("make_test_track",
                                                   os.path.join(SCRIPTS, "make_test_track"))
     sys.path.insert(0, SCRIPTS)
@@ -144,19 +151,31 @@ def tabletop(mats):
     sections = track.ramp_sections()
     width = track.RAMP_WIDTH
     p = Part("Tabletop")
-    colours = [mats.orange, mats.cream, mats.orange, mats.cream]
-    for section, colour in zip(sections, colours):
+    landing_top = material("wood_planks.landing", (0.6, 0.42, 0.26), 0.8)
+    looks = [(mats.orange, mats.wood), (mats.cream, mats.concrete), (mats.orange, mats.yellow),
+             (mats.cream, landing_top)]
+    for section, (sides, top) in zip(sections, looks):
         outline = list(section) + [(section[-1][0], 0), (section[0][0], 0)]
         outline = [q for i, q in enumerate(outline) if i == 0 or q != outline[i - 1]]
         if outline[-1] == outline[0]:
             outline.pop()
-        edge_mats = [mats.wood] * (len(section) - 1) + [None] * (len(outline) - len(section) + 1)
-        prism(p, outline, -width / 2, width / 2, colour, edge_mats=edge_mats)
+        edge_mats = [top] * (len(section) - 1) + [None] * (len(outline) - len(section) + 1)
+        prism(p, outline, -width / 2, width / 2, sides, edge_mats=edge_mats)
         for side in (-1, 1):
-            edge_stripes(p, section, side * (width / 2 - 0.15), 0.3, mats, 2.0)
-    for side in (-1, 1):  # black bands where the table starts and ends
-        for (z, y) in sections[1]:
-            box(p, (side * (width / 2 + 0.03), y / 2, z), (0.06, y, 0.2), mats.black)
+            edge_stripes(p, section, side * (width / 2 - 0.15), 0.3, mats, 2.5)
+    table = sections[1]
+    for z in (table[0][0] + 0.4, table[-1][0] - 0.4):
+        cross_band(p, z, table[0][1], width - 0.6, mats)
+
+
+def cross_band(part, z, y, width, mats, depth=0.5, piece=0.5):
+    """Yellow and black pieces across a flat top at z: an edge to ride at or to land past."""
+    pieces = int(width / piece)
+    for k in range(pieces):
+        x0 = -width / 2 + width * k / pieces
+        x1 = -width / 2 + width * (k + 1) / pieces
+        beam(part, (x0, y + 0.012, z), (x1, y + 0.012, z), depth, 0.02,
+             mats.yellow if k % 2 == 0 else mats.black)
 
 
 def mega_ramp_tower(mats, size=(20.0, 30.0, 20.0)):

@@ -76,8 +76,7 @@ def head(spine, mats):
     sphere(h, (0, 0.1, -0.005), (0.118, 0.125, 0.13), mats.helmet, 20, 12)
     sphere(h, (0, 0.107, -0.005), (0.03, 0.13, 0.135), mats.stripe, 12, 10)
     sphere(h, (0, 0.035, 0.06), (0.098, 0.06, 0.08), mats.helmet, 16, 8)  # chin guard
-    sphere(h, (0, 0.105, 0.07), (0.095, 0.045, 0.07), mats.visor, 16, 8)
-    box(h, (0, 0.16, -0.1), (0.12, 0.015, 0.06), mats.stripe, euler(-20))  # spoiler
+    sphere(h, (0, 0.105, 0.045), (0.102, 0.05, 0.1), mats.visor, 16, 8)
     return h
 
 

@@ -111,6 +111,7 @@ const std::vector<ModelRule>& rules() {
           {"Shin.R", "Thigh.R"},
           {"Foot.R", "Shin.R"}},
          8000},
+        {"helicopter_fan", {{"Mast", ""}, {"Blades", "Mast"}}, 2000},
     };
     return table;
 }
