@@ -356,7 +356,9 @@ void GlRenderer::drawSky(const View& view, const FrameData& frame) {
     skyShader_.use();
     setEnvironment(skyShader_, view, frame);
     skyShader_.set(GlUniform::Depth, 1.0f);
-    skyShader_.set(GlUniform::CloudCover, std::clamp(frame.environment.cloudCover, 0.0f, 1.0f));
+    const QualityLevel& quality = frame.quality ? *frame.quality : QualitySettings::current();
+    const float clouds = quality.clouds ? std::clamp(frame.environment.cloudCover, 0.0f, 1.0f) : 0;
+    skyShader_.set(GlUniform::CloudCover, clouds);
     skyShader_.set(GlUniform::Time, frame.time);
     float aspect = static_cast<float>(width()) / static_cast<float>(std::max(height(), 1));
     Matrix4x4 projection =

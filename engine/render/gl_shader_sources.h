@@ -244,9 +244,8 @@ float valueNoise(vec2 p) {
 vec3 withClouds(vec3 color, vec3 dir) {
     if (uCloudCover <= 0.0 || dir.y <= 0.0) return color;
     vec2 p = dir.xz / (dir.y + 0.15) * 1.4 + vec2(uTime * 0.004, uTime * 0.002);
-    float d = valueNoise(p) * 0.5 + valueNoise(p * 2.03 + 7.1) * 0.25 +
-              valueNoise(p * 4.11 + 3.7) * 0.125 + valueNoise(p * 8.17 + 1.3) * 0.0625;
-    d /= 0.9375;
+    float d = (valueNoise(p) * 0.5 + valueNoise(p * 2.03 + 7.1) * 0.25 +
+               valueNoise(p * 4.11 + 3.7) * 0.125) / 0.875;
     float edge = 1.0 - uCloudCover;
     float cover = smoothstep(edge, edge + 0.25, d) * smoothstep(0.0, 0.18, dir.y);
     float facing = max(dot(dir, -uSunDirection), 0.0);

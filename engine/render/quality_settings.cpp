@@ -20,6 +20,7 @@ const std::vector<QualityLevel>& levels() {
         good.shadowResolution = 1024;
         good.shadowDistance = 60;
         good.pixelLightCount = 8;
+        good.clouds = true;
         QualityLevel best = good;
         best.name = "Best";
         best.antiAliasing = 4;
