@@ -175,7 +175,9 @@ int GameApp::runWindowed(eng::Engine& engine, eng::Window& window) {
     if (options_.benchmarkRender)
         std::cout << timer.describe(options_.scene, window.width(), window.height(),
                                     firstFrameSeconds_.value_or(0))
-                  << "\n";
+                  << "; last frame " << engine.system<eng::RenderSystem>().stats().drawCalls
+                  << " draw calls, " << engine.system<eng::RenderSystem>().stats().triangles
+                  << " triangles\n";
     return finish(engine);
 }
 
