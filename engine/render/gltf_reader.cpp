@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -101,11 +104,22 @@ class Reader {
             out.name = node.name;
             out.parent = parent;
             out.local = nodeMatrix(node);
-            if (node.mesh >= 0 && !readMesh(node.mesh, out.parts, error)) return false;
+            if (node.mesh >= 0 && !partsOfMesh(node.mesh, out.parts, error)) return false;
             int added = model_.addNode(std::move(out));
             for (auto c = node.children.rbegin(); c != node.children.rend(); ++c)
                 pending.emplace_back(*c, added);
         }
+        return true;
+    }
+
+    // A mesh that several nodes show is read once.
+    bool partsOfMesh(int index, std::vector<int>& parts, std::string& error) {
+        if (auto known = partsByMesh_.find(index); known != partsByMesh_.end()) {
+            parts = known->second;
+            return true;
+        }
+        if (!readMesh(index, parts, error)) return false;
+        partsByMesh_[index] = parts;
         return true;
     }
 
@@ -279,8 +293,10 @@ class Reader {
             accessor.count == 0 ? 0 : stride * (accessor.count - 1) + elementSize;
         const std::size_t start = view.byteOffset + accessor.byteOffset;
         const std::size_t bufferSize = gltf_.buffers[view.buffer].data.size();
-        if (stride < elementSize || accessor.byteOffset + span > view.byteLength ||
-            view.byteOffset + view.byteLength > bufferSize) {
+        // Written so that no sum of sizes from the file can overflow.
+        if (stride < elementSize || accessor.byteOffset > view.byteLength ||
+            span > view.byteLength - accessor.byteOffset || view.byteOffset > bufferSize ||
+            view.byteLength > bufferSize - view.byteOffset) {
             error = "an accessor reaches past the end of its buffer";
             return nullptr;
         }
@@ -397,6 +413,7 @@ class Reader {
 
     const tinygltf::Model& gltf_;
     Model& model_;
+    std::map<int, std::vector<int>> partsByMesh_;
 };
 
 // Images inside the file are not decoded: the game's textures come from content/textures.
@@ -423,24 +440,38 @@ std::shared_ptr<Model> GltfReader::read(const std::filesystem::path& file, std::
         error = "the model file " + file.string() + " is larger than 64 MB";
         return nullptr;
     }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        error = "the model file " + file.string() + " cannot be read";
+        return nullptr;
+    }
+    return fromBytes(bytes, file.string(), error);
+}
+
+std::shared_ptr<Model> GltfReader::fromBytes(const std::vector<unsigned char>& bytes,
+                                             const std::string& name, std::string& error) {
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(skipImage, nullptr);
     tinygltf::Model gltf;
     std::string err, warn;
     bool read = false;
     try {
-        read = loader.LoadBinaryFromFile(&gltf, &err, &warn, file.string());
+        read = bytes.size() <= kMaxFileBytes &&
+               loader.LoadBinaryFromMemory(&gltf, &err, &warn, bytes.data(),
+                                           static_cast<unsigned>(bytes.size()));
     } catch (const std::exception& e) {
         err = e.what();
     }
     if (!read) {
-        error = "the model file " + file.string() +
+        error = "the model file " + name +
                 " is damaged: " + oneLine(err.empty() ? "it is not a glTF binary file" : err);
         return nullptr;
     }
     auto model = std::make_shared<Model>();
     if (!Reader(gltf, *model).run(error)) {
-        error = "the model file " + file.string() + " cannot be used: " + error;
+        error = "the model file " + name + " cannot be used: " + error;
         return nullptr;
     }
     return model;

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -20,6 +21,9 @@ class GltfReader {
     static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{64} << 20;
     /// nullptr with the reason (one line) for a missing, damaged or unusable file.
     static std::shared_ptr<Model> read(const std::filesystem::path& file, std::string& error);
+    /// The same for a file's bytes; name stands for the file in the reason.
+    static std::shared_ptr<Model> fromBytes(const std::vector<unsigned char>& bytes,
+                                            const std::string& name, std::string& error);
 };
 
 }  // namespace eng

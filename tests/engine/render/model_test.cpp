@@ -32,7 +32,10 @@ TEST(Model, ReadsNamedNodesMeshesAndMaterialsInTheGamesAxes) {
     Vector3 at = model->modelMatrix(wheel).multiplyPoint3x4(Vector3::zero());
     EXPECT_NEAR(at.x, -2, 1e-5f);
     EXPECT_NEAR(at.y, 1, 1e-5f);
-    ASSERT_EQ(model->parts().size(), 3u);
+    // The three nodes show one mesh, read once.
+    ASSERT_EQ(model->parts().size(), 1u);
+    EXPECT_EQ(model->nodes()[wheel].parts, std::vector<int>{0});
+    EXPECT_EQ(model->nodes()[model->find("Spoke")].parts, std::vector<int>{0});
     const Model::Part& part = model->parts()[model->nodes()[wheel].parts[0]];
     ASSERT_EQ(part.mesh->vertexCount(), 3);
     EXPECT_TRUE(part.mesh->problem().empty());
@@ -65,6 +68,10 @@ TEST(Model, AMissingDamagedOrInconsistentFileIsRefusedWithItsReason) {
         {"not a model at all", "is damaged"},
         {good.substr(0, good.size() / 2), "is damaged"},
         {tj::test::smallModelGlb(7), "index 7 is past its 3 vertices"},
+        {tj::test::smallModelGlb(
+             2, "plain.part",
+             [](nlohmann::json& gltf) { gltf["accessors"][0]["byteOffset"] = 1000000; }),
+         "reaches past the end of its buffer"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -94,8 +101,9 @@ TEST(Model, PartsThatDifferOnlyInColourBecomeOneMeshWithVertexColours) {
     std::string error;
     auto model = readModel(tj::test::smallModelGlb(2, "plain.part", twoColours), error);
     ASSERT_TRUE(model) << error;
-    // Per node: the red and blue triangles in one part, the glowing one apart.
+    // The red and blue triangles in one part, the glowing one apart.
     ASSERT_EQ(model->nodes()[0].parts.size(), 2u);
+    EXPECT_EQ(model->parts().size(), 2u);
     const Model::Part& both = model->parts()[model->nodes()[0].parts[0]];
     ASSERT_EQ(both.mesh->vertexCount(), 6);
     EXPECT_EQ(both.material.color, Color::white());
