@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "app/frame_pacer.h"
+#include "app/frame_timer.h"
 #include "app/process_services.h"
 #include "app/render_interpolation.h"
 #include "app/run_report.h"
@@ -56,6 +57,8 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 const std::chrono::steady_clock::time_point kLaunch = std::chrono::steady_clock::now();
 // Frames per second while the game is paused (time scale 0) and the display does not pace.
 constexpr int kPausedFramesPerSecond = 15;
+// Frames a scene benchmark times when neither --frames nor --seconds says.
+constexpr int kBenchmarkFrames = 300;
 
 }  // namespace
 
@@ -68,7 +71,7 @@ int GameApp::main(int argc, char** argv, OptionRunner renderBenchmark) {
         std::cout << Options::usage();
         return 0;
     }
-    if (options->benchmarkRender) {
+    if (options->benchmarkRender && options->scene.empty()) {
         if (!renderBenchmark) return fail("this build has no render benchmark");
         return renderBenchmark(*options);
     }
@@ -79,6 +82,10 @@ int GameApp::run() {
     // Refused before anything runs: a headless run renders no frame to save.
     if (options_.headless && !options_.screenshotFile.empty())
         return fail("--screenshot needs a window: a --headless run renders no frame");
+    if (options_.headless && options_.benchmarkRender)
+        return fail("--benchmark-render needs a window: a --headless run renders no frame");
+    if (options_.benchmarkRender && !options_.frames && !options_.seconds)
+        options_.frames = FrameTimer::kWarmupFrames + kBenchmarkFrames;
     StopSignals::install();
     if (!makeDataDir()) return 2;
     ProcessServices services({.dataDir = options_.dataDir, .seed = options_.seed});
@@ -144,7 +151,9 @@ int GameApp::runWindowed(eng::Engine& engine, eng::Window& window) {
     loopStart_ = std::chrono::steady_clock::now();
     auto last = loopStart_;
     auto& input = eng::InputSystem::current();
-    FramePacer pacer(window.vsync(), options_.maxFps);
+    // A benchmark ride draws as fast as it can.
+    FramePacer pacer(window.vsync() || options_.benchmarkRender, options_.maxFps);
+    FrameTimer timer;
     if (pacer.paces())
         eng::Log::info("No vsync: the window keeps to " + std::to_string(options_.maxFps) +
                        " frames per second");
@@ -161,6 +170,7 @@ int GameApp::runWindowed(eng::Engine& engine, eng::Window& window) {
             // still held by the allocator; hand it back to the system.
             malloc_trim(0);
         }
+        timer.frameDone(secondsSince(now) * 1000);
         // A paused game shows a still picture and its panel: a few frames a second keep the
         // panel answering without drawing the same picture sixty times over.
         pacer.setRate(eng::Time::timeScale() == 0
@@ -169,6 +179,12 @@ int GameApp::runWindowed(eng::Engine& engine, eng::Window& window) {
         pacer.frameDone();
     }
     logEarlyStop(&window);
+    if (options_.benchmarkRender)
+        std::cout << timer.describe(options_.scene, window.width(), window.height(),
+                                    firstFrameSeconds_.value_or(0))
+                  << "; last frame " << engine.system<eng::RenderSystem>().stats().drawCalls
+                  << " draw calls, " << engine.system<eng::RenderSystem>().stats().triangles
+                  << " triangles\n";
     return finish(engine);
 }
 

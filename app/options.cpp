@@ -140,7 +140,8 @@ const OptionSpec kOptions[] = {
     {"--max-fps", "N", "frames per second of the window where vsync is missing (default 60)",
      nullptr, setMaxFps},
     {"--benchmark-render", nullptr,
-     "render a fixture of 2,000 boxes and 100 widgets and report frame times",
+     "render a fixture of 2,000 boxes and 100 widgets and report frame times; with --scene, "
+     "time a ride of that scene in the window instead (300 frames unless --frames or --seconds)",
      &Options::benchmarkRender},
     {"--help", nullptr, "this text", &Options::help},
 };

@@ -32,27 +32,65 @@ def m(*metres):
 
 # ---- The world ----------------------------------------------------------------------------
 
-def mesh_renderer(color, emission=None):
+def mesh_renderer(color, emission=None, texture=None, tiling=None, normal_map=None, roughness=None,
+                  tile_metres=None):
+    """A material of a colour, optionally glowing, textured with one of content/textures (its
+    name) repeated `tiling` times across each face, or laid in the world's axes once every
+    `tile_metres`, with its normal map, and of a roughness."""
     material = {"color": color}
+    if tile_metres:
+        material["worldUv"] = True
+        tiling = round(1 / m(tile_metres), 5)
     if emission:
         material["emission"] = emission
+    if texture:
+        material["texture"] = "textures/%s.png" % texture
+    if tiling:
+        material["tiling"] = tiling
+    if normal_map:
+        material["normalMap"] = "textures/%s.png" % normal_map
+    if roughness is not None:
+        material["roughness"] = roughness
     return {"type": "MeshRenderer", "material": material}
 
 
-def box(name, position, size, color, **extra):
+def asphalt():
+    """The street's surface."""
+    return mesh_renderer([1, 1, 1, 1], texture="asphalt", tile_metres=4, roughness=0.85)
+
+
+def box(name, position, size, color, steel=False, **extra):
+    """A box; of painted steel when `steel`."""
+    look = mesh_renderer(color, texture="painted_steel", tile_metres=1.5, roughness=0.35) if steel \
+        else mesh_renderer(color)
     obj = {"name": name, "position": position,
-           "components": [{"type": "Primitive", "shape": "Box", "size": size}, mesh_renderer(color)]}
+           "components": [{"type": "Primitive", "shape": "Box", "size": size}, look]}
     obj.update(extra)
     return obj
 
 
+def model(path, **fields):
+    """A ModelRenderer of one of content/models, in metres like the files."""
+    return {"type": "ModelRenderer", "model": "models/%s.glb" % path, "scale": UNITS, **fields}
+
+
+# The gate models by the gates' tags: checkpoints are green arches, finishes blue gates; both
+# 12 m between their posts and standing 2 m below the trigger's middle.
+GATE_MODELS = {"ResetObj": "checkpoint_arch", "win": "finish_gate"}
+
+
 def gate(name, z, color, tag, x=0, width=12):
-    """A trigger across the street at z, `width` metres wide, drawn as two posts and a banner."""
-    return {"name": name, "tag": tag, "position": m(x, 2, z),
-            "components": [{"type": "BoxCollider", "isTrigger": True, "size": m(width, 4, 1)}],
-            "children": [box("PostLeft", m(-width / 2, 0, 0), m(0.3, 4, 0.3), color),
-                         box("PostRight", m(width / 2, 0, 0), m(0.3, 4, 0.3), color),
-                         box("Banner", m(0, 2, 0), m(width + 0.3, 0.4, 0.3), color)]}
+    """A trigger across the street at z, `width` metres wide, drawn as its model or as two posts
+    and a banner."""
+    obj = {"name": name, "tag": tag, "position": m(x, 2, z),
+           "components": [{"type": "BoxCollider", "isTrigger": True, "size": m(width, 4, 1)}]}
+    if tag in GATE_MODELS and width == 12:
+        obj["children"] = [{"name": "Look", "position": m(0, -2, 0), "components": [model(GATE_MODELS[tag])]}]
+    else:
+        obj["children"] = [box("PostLeft", m(-width / 2, 0, 0), m(0.3, 4, 0.3), color, steel=True),
+                           box("PostRight", m(width / 2, 0, 0), m(0.3, 4, 0.3), color, steel=True),
+                           box("Banner", m(0, 2, 0), m(width + 0.3, 0.4, 0.3), color, steel=True)]
+    return obj
 
 
 def checkpoint(name, z, x=0):
@@ -62,18 +100,20 @@ def checkpoint(name, z, x=0):
 def star(name, position):
     return {"name": name, "tag": "Star", "position": m(*position),
             "components": [{"type": "SphereCollider", "isTrigger": True, "radius": m(0.9)},
-                           {"type": "Primitive", "shape": "Sphere", "size": m(0.7, 0.7, 0.7)},
-                           mesh_renderer([1, 0.85, 0.1, 1], [0.6, 0.5, 0, 1])]}
+                           model("star", castShadows=False)]}
 
 
 def sky(fog_start=120, fog_end=450):
+    """Scattered clouds, and a haze over the lake that fades into the horizon's colour."""
     return {"name": "Sky", "components": [{"type": "RenderSettings", "ambientIntensity": 1, "fog": True,
                                             "fogMode": "Linear", "fogStartDistance": m(fog_start),
-                                            "fogEndDistance": m(fog_end)}]}
+                                            "fogEndDistance": m(fog_end), "cloudCover": 0.45,
+                                            "fogColor": [0.74, 0.82, 0.9, 1]}]}
 
 
 def sun():
-    return {"name": "Sun", "rotation": [50, -30, 0],
+    # High on the left ahead of the start, so that it shows in the sky as the ride sets off.
+    return {"name": "Sun", "rotation": [32, 150, 0],
             "components": [{"type": "Light", "lightType": "Directional", "color": [1, 0.96, 0.88, 1],
                             "intensity": 1.1, "shadows": True}]}
 
@@ -129,7 +169,7 @@ def lake_bed(centre_z, size):
     return {"name": "LakeBed", "position": m(0, -5.5, centre_z),
             "components": [{"type": "BoxCollider", "size": m(size[0], 1, size[1])},
                            {"type": "Primitive", "shape": "Box", "size": m(size[0], 1, size[1])},
-                           mesh_renderer([0.55, 0.5, 0.38, 1])]}
+                           mesh_renderer([0.75, 0.7, 0.6, 1], texture="sand", tile_metres=6)]}
 
 
 def lake(centre_z, size):
@@ -156,7 +196,7 @@ def sea_wall(cz, half_x, half_z, street_end_z, street_width):
         {"name": name, "position": m(*position),
          "components": [{"type": "BoxCollider", "size": m(*size)},
                         {"type": "Primitive", "shape": "Box", "size": m(*size)},
-                        mesh_renderer([0.6, 0.6, 0.58, 1])]}
+                        mesh_renderer([0.9, 0.9, 0.88, 1], texture="concrete", tile_metres=4, roughness=0.8)]}
         for name, position, size in sides]}
 
 
@@ -205,10 +245,12 @@ def key_columns(keys, size, line, key_width, gap, top, width, height):
 
 
 def tachometer():
-    """A round dial with a tick every 500 rpm and the thousands, behind the needle."""
+    """A round dial ringed in white with a tick every 500 rpm and the thousands, behind the
+    needle."""
     return {"name": "Tachometer",
             "components": [rect([0, 0], [0, 0], [130, 130], [200, 200]),
-                           {"type": "TachometerDial", "color": [0, 0, 0, 0.5], "raycastTarget": False,
+                           {"type": "TachometerDial", "color": [0.05, 0.06, 0.08, 0.72], "raycastTarget": False,
+                            "rimColor": [0.85, 0.9, 1, 0.9], "rimWidth": 0.04,
                             "maxRPM": 5000, "tickStep": 500, "labelStep": 1000, "redZoneRPM": 4500,
                             "fontSize": 22, "caption": "x1000 rpm"}],
             "children": [{"name": "Needle", "components": [rect([0.5, 0.5], [0.5, 0.5], [0, 0], [90, 6], [0, 0.5]),
@@ -227,7 +269,13 @@ def shift_bar():
 
 def hud_readouts():
     """Speed, gear, rev counter and power-shift gauge: what the follow camera reads out."""
-    return [{"name": "Speed", "components": [rect([1, 0], [1, 0], [-40, 90], [360, 80], [1, 0]),
+    # Speed and gear on a dark panel of their own, readable over sky, street and ramps.
+    return [{"name": "SpeedPanel", "components": [rect([1, 0], [1, 0], [-24, 22], [330, 150], [1, 0]),
+                                                  image([0, 0, 0, 0.55])],
+             "children": [{"name": "GearLabel",
+                           "components": [rect([0, 0], [0, 0], [18, 14], [120, 50], [0, 0]),
+                                          text("GEAR", 20, "MiddleLeft", [0.75, 0.9, 1, 1])]}]},
+            {"name": "Speed", "components": [rect([1, 0], [1, 0], [-40, 90], [360, 80], [1, 0]),
                                              text("0", 64, "MiddleRight", [1, 1, 1, 1])]},
             {"name": "Gear", "components": [rect([1, 0], [1, 0], [-40, 30], [220, 60], [1, 0]),
                                             text("N", 44, "MiddleRight")]},

@@ -27,6 +27,8 @@ struct Environment {
     Color groundColor{0.36f, 0.34f, 0.31f, 1};
     /// Size of the sun disk drawn in the sky, 0 for none.
     float sunSize = 0.04f;
+    /// Share of the sky under clouds, 0 (clear) to 1 (overcast).
+    float cloudCover = 0;
     Color ambientColor{0.42f, 0.45f, 0.52f, 1};
     float ambientIntensity = 1;
     bool fog = false;

@@ -26,6 +26,7 @@ namespace {
 
 constexpr int kMaxLights = 8;
 constexpr int kShadowTextureUnit = 1;
+constexpr int kNormalMapTextureUnit = 2;
 
 std::string withSky(const char* main) {
     return std::string("#version 330 core\n") + glsl::kSkyFunction + main;
@@ -371,6 +372,10 @@ void GlRenderer::drawSky(const View& view, const FrameData& frame) {
     skyShader_.use();
     setEnvironment(skyShader_, view, frame);
     skyShader_.set(GlUniform::Depth, 1.0f);
+    const QualityLevel& quality = frame.quality ? *frame.quality : QualitySettings::current();
+    const float clouds = quality.clouds ? std::clamp(frame.environment.cloudCover, 0.0f, 1.0f) : 0;
+    skyShader_.set(GlUniform::CloudCover, clouds);
+    skyShader_.set(GlUniform::Time, frame.time);
     float aspect = static_cast<float>(width()) / static_cast<float>(std::max(height(), 1));
     Matrix4x4 projection =
         Matrix4x4::perspective(std::clamp(camera.fieldOfView, 1.0f, 179.0f), aspect, 0.1f, 10.0f);
@@ -419,6 +424,7 @@ GlShader* GlRenderer::useLitShader(const View& view, const FrameData& frame) {
     shader.use();
     setEnvironment(shader, view, frame);
     shader.set(GlUniform::Texture, 0);
+    shader.set(GlUniform::NormalMap, kNormalMapTextureUnit);
     if (count > 0) {
         float positions[kMaxLights * 4] = {}, colors[kMaxLights * 4] = {},
                                      directions[kMaxLights * 4] = {};
@@ -444,6 +450,7 @@ GlShader* GlRenderer::useLitShader(const View& view, const FrameData& frame) {
         shader.set(GlUniform::ShadowMap, kShadowTextureUnit);
         shader.set(GlUniform::ShadowMatrix, shadowMatrix_);
         shader.set(GlUniform::ShadowTexel, shadowTexel_);
+        shader.set(GlUniform::WideShadowEdges, quality.wideShadowEdges ? 1 : 0);
         glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
         glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
         glActiveTexture(GL_TEXTURE0);
@@ -465,11 +472,11 @@ void GlRenderer::appendInstance(const Matrix4x4& model, const Material& material
                       e.r,
                       e.g,
                       e.b,
-                      0,
+                      material.worldUv ? 1.0f : 0.0f,
                       material.tiling,
                       material.unlit ? 1.0f : 0.0f,
                       receiveShadows ? 1.0f : 0.0f,
-                      0};
+                      std::clamp(material.roughness, 0.0f, 1.0f)};
     instances_.insert(instances_.end(), rest, rest + 12);
 }
 
@@ -489,10 +496,12 @@ void GlRenderer::makeBatches(const std::vector<const DrawItem*>& items) {
         if (!mesh) continue;
         const Material& m = *item->material;
         const Texture* texture = m.texture.get();
+        const Texture* normalMap = m.normalMap.get();
         if (batches.empty() || batches.back().mesh != mesh || batches.back().texture != texture ||
-            batches.back().doubleSided != m.doubleSided || batches.back().mode != m.renderMode) {
-            batches.push_back(
-                {mesh, texture, m.doubleSided, m.renderMode, index, 0, mesh->indexCount()});
+            batches.back().normalMap != normalMap || batches.back().doubleSided != m.doubleSided ||
+            batches.back().mode != m.renderMode) {
+            batches.push_back({mesh, texture, normalMap, m.doubleSided, m.renderMode, index, 0,
+                               mesh->indexCount()});
         }
         batches.back().count++;
         appendInstance(item->model, m, item->receiveShadows && shadowsOn_);
@@ -518,6 +527,12 @@ void GlRenderer::drawBatches(GlShader& shader, const std::vector<Batch>& batches
             glBindTexture(GL_TEXTURE_2D, textureOf(*b.texture, stats));
         }
         shader.set(GlUniform::HasTexture, b.texture ? 1 : 0);
+        if (b.normalMap) {
+            glActiveTexture(GL_TEXTURE0 + kNormalMapTextureUnit);
+            glBindTexture(GL_TEXTURE_2D, textureOf(*b.normalMap, stats));
+            glActiveTexture(GL_TEXTURE0);
+        }
+        shader.set(GlUniform::HasNormalMap, b.normalMap ? 1 : 0);
         drawBatch(b);
         stats.drawCalls++;
         stats.meshesDrawn += b.count;
@@ -542,6 +557,8 @@ void GlRenderer::drawOpaque(const View& view, const FrameData& frame, RenderStat
         const Material& mb = *b.item->material;
         if (a.item->mesh != b.item->mesh) return a.item->mesh < b.item->mesh;
         if (ma.texture.get() != mb.texture.get()) return ma.texture.get() < mb.texture.get();
+        if (ma.normalMap.get() != mb.normalMap.get())
+            return ma.normalMap.get() < mb.normalMap.get();
         if (ma.doubleSided != mb.doubleSided) return ma.doubleSided < mb.doubleSided;
         return a.distance < b.distance;
     });

@@ -44,6 +44,7 @@ class GlRenderer : public RenderBackend {
     struct Batch {
         GlMesh* mesh;
         const Texture* texture;
+        const Texture* normalMap;
         bool doubleSided;
         RenderMode mode;
         int first;

@@ -59,20 +59,33 @@ uniform vec4 uLightDirection[8];  // xyz for spots
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 uniform float uShadowTexel;
+uniform int uWideShadowEdges;
 
 float sunShadow(vec3 worldPos, vec3 normal) {
     // Pushed off the surface along its normal against shadow acne.
     vec4 p = uShadowMatrix * vec4(worldPos + normal * uShadowTexel * 1.5, 1.0);
     vec3 c = p.xyz / p.w;
-    // One lookup: the comparison sampler's linear filter blends four texels' results.
-    float sum = texture(uShadowMap, vec3(c.xy, c.z - 0.0015));
+    // Two lookups about a texel apart (four at the best quality), each blending four texels'
+    // results (the comparison sampler's linear filter): a soft edge without steps. (A branch
+    // that looks further only near an edge costs the software renderer more than it saves.)
+    vec2 texel = vec2(1.0 / float(textureSize(uShadowMap, 0).x));
+    float z = c.z - 0.0015;
+    float sum = texture(uShadowMap, vec3(c.xy + vec2(-0.6, -0.9) * texel, z)) +
+                texture(uShadowMap, vec3(c.xy + vec2(0.6, 0.9) * texel, z));
+    if (uWideShadowEdges == 1) {
+        sum += texture(uShadowMap, vec3(c.xy + vec2(0.9, -0.6) * texel, z)) +
+               texture(uShadowMap, vec3(c.xy + vec2(-0.9, 0.6) * texel, z));
+        sum *= 0.5;
+    }
+    sum *= 0.5;
     // Outside the shadow map's box there is no shadow.
     vec2 inside = step(vec2(0.0), c.xy) * step(c.xy, vec2(1.0));
     return mix(1.0, sum, inside.x * inside.y * step(c.z, 1.0));
 }
 #endif
 
-vec3 lightSurface(vec3 base, vec3 worldPos, vec3 n, float receiveShadows) {
+// roughness 0 is polished (a small bright highlight), 1 matt (none).
+vec3 lightSurface(vec3 base, vec3 worldPos, vec3 n, float receiveShadows, float roughness) {
     vec3 toSun = -uSunDirection;
     float ndl = max(dot(n, toSun), 0.0);
 #if SHADOWS
@@ -83,7 +96,8 @@ vec3 lightSurface(vec3 base, vec3 worldPos, vec3 n, float receiveShadows) {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 v = normalize(uCameraPosition - worldPos);
     vec3 h = normalize(toSun + v);
-    float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.12 * ndl * shadow;
+    float shininess = exp2(10.0 * (1.0 - roughness)) + 2.0;
+    float spec = pow(max(dot(n, h), 0.0), shininess) * 0.24 * (1.0 - roughness) * ndl * shadow;
     vec3 light = ambient + uSunColor * (ndl * shadow);
 #if LAMPS
     for (int i = 0; i < uLightCount; ++i) {
@@ -117,15 +131,15 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
 layout(location = 8) in vec4 iColor;
-layout(location = 9) in vec4 iEmission;
-layout(location = 10) in vec4 iParams;   // tiling, unlit, receives shadows
+layout(location = 9) in vec4 iEmission;  // rgb, w: texture laid in the world's axes
+layout(location = 10) in vec4 iParams;   // tiling, unlit, receives shadows, roughness
 uniform mat4 uViewProjection;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
 out vec3 vEmission;
-out vec2 vFlags;
+out vec3 vFlags;
 void main() {
     mat4 model = instanceModel();
     vec4 world = model * vec4(aPosition, 1.0);
@@ -136,9 +150,14 @@ void main() {
     vec3 squaredScale = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     vNormal = m * (aNormal / max(squaredScale, vec3(1e-12)));
     vColor = aColor * iColor;
-    vUv = aUv * iParams.x;
+    if (iEmission.w > 0.5) {
+        vec3 a = abs(vNormal);
+        vUv = (a.y >= a.x && a.y >= a.z ? world.xz : a.x >= a.z ? world.zy : world.xy) * iParams.x;
+    } else {
+        vUv = aUv * iParams.x;
+    }
     vEmission = iEmission.rgb;
-    vFlags = iParams.yz;
+    vFlags = iParams.yzw;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -149,16 +168,33 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 in vec3 vEmission;
-in vec2 vFlags;
+in vec3 vFlags;
 uniform sampler2D uTexture;
 uniform int uHasTexture;
+uniform sampler2D uNormalMap;
+uniform int uHasNormalMap;
 out vec4 fragColor;
+
+// The normal map's normal turned into the world, along the surface's texture directions as
+// the screen-space changes of position and texture coordinates give them (no tangents needed).
+vec3 mappedNormal(vec3 n) {
+    vec3 dp1 = dFdx(vWorldPos), dp2 = dFdy(vWorldPos);
+    vec2 duv1 = dFdx(vUv), duv2 = dFdy(vUv);
+    vec3 dp2perp = cross(dp2, n), dp1perp = cross(n, dp1);
+    vec3 t = dp2perp * duv1.x + dp1perp * duv2.x;
+    vec3 b = dp2perp * duv1.y + dp1perp * duv2.y;
+    float scale = inversesqrt(max(max(dot(t, t), dot(b, b)), 1e-20));
+    vec3 m = texture(uNormalMap, vUv).xyz * 2.0 - 1.0;
+    return normalize(mat3(t * scale, b * scale, n) * m);
+}
+
 void main() {
     vec4 base = vColor;
     if (uHasTexture == 1) base *= texture(uTexture, vUv);
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 color = vFlags.x > 0.5 ? base.rgb : lightSurface(base.rgb, vWorldPos, n, vFlags.y);
+    if (uHasNormalMap == 1) n = mappedNormal(n);
+    vec3 color = vFlags.x > 0.5 ? base.rgb : lightSurface(base.rgb, vWorldPos, n, vFlags.y, vFlags.z);
     color += vEmission;
     color = mix(color, uFogColor.rgb, fogAmount(distance(uCameraPosition, vWorldPos)));
     fragColor = vec4(color, base.a);
@@ -190,11 +226,38 @@ void main() {
 inline constexpr const char* kSkyFragmentMain = R"(
 in vec2 vNdc;
 uniform mat4 uInverseViewProjection;  // without the camera's position
+uniform float uCloudCover;            // 0 a clear sky, 1 overcast
+uniform float uTime;
 out vec4 fragColor;
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float valueNoise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x),
+               mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+
+// Clouds on a sheet high above, drifting slowly, thinning towards the horizon; lit where
+// they are near the sun.
+vec3 withClouds(vec3 color, vec3 dir) {
+    if (uCloudCover <= 0.0 || dir.y <= 0.0) return color;
+    vec2 p = dir.xz / (dir.y + 0.15) * 1.4 + vec2(uTime * 0.004, uTime * 0.002);
+    float d = (valueNoise(p) * 0.5 + valueNoise(p * 2.03 + 7.1) * 0.25 +
+               valueNoise(p * 4.11 + 3.7) * 0.125) / 0.875;
+    float edge = 1.0 - uCloudCover;
+    float cover = smoothstep(edge, edge + 0.25, d) * smoothstep(0.0, 0.18, dir.y);
+    float facing = max(dot(dir, -uSunDirection), 0.0);
+    vec3 cloud = mix(vec3(0.72, 0.75, 0.8), vec3(1.0), smoothstep(edge, 1.0, d)) +
+                 min(uSunColor, vec3(1.0)) * pow(facing, 6.0) * 0.25;
+    return mix(color, min(cloud, vec3(1.0)), cover * 0.92);
+}
+
 void main() {
     vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w);
-    fragColor = vec4(skyColor(dir), 1.0);
+    fragColor = vec4(withClouds(skyColor(dir), dir), 1.0);
 }
 )";
 

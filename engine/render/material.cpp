@@ -16,6 +16,9 @@ void Material::reflect(FieldVisitor& v) {
     TJ_FIELD(v, unlit);
     TJ_FIELD(v, doubleSided);
     TJ_FIELD(v, tiling);
+    TJ_FIELD(v, worldUv);
+    TJ_FIELD(v, normalMap);
+    TJ_FIELD(v, roughness);
 }
 
 }  // namespace eng

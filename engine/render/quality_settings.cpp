@@ -20,12 +20,14 @@ const std::vector<QualityLevel>& levels() {
         good.shadowResolution = 1024;
         good.shadowDistance = 60;
         good.pixelLightCount = 8;
+        good.clouds = true;
         QualityLevel best = good;
         best.name = "Best";
         best.antiAliasing = 4;
         best.postAntiAliasing = false;
         best.shadowResolution = 2048;
         best.shadowDistance = 80;
+        best.wideShadowEdges = true;
         return std::vector<QualityLevel>{fastest, simple, good, best};
     }();
     return all;

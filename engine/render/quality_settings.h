@@ -17,14 +17,18 @@ struct QualityLevel {
     int shadowResolution = 1024;
     /// How far from the camera shadows reach, world units.
     float shadowDistance = 60;
+    /// Four filtered shadow lookups per pixel instead of two: a smoother blend at the edges.
+    bool wideShadowEdges = false;
+    /// Clouds in the sky (where the scene has them).
+    bool clouds = false;
     /// Point and spot lights used per frame (the brightest near the camera first).
     int pixelLightCount = 4;
 };
 
 /// The graphics quality levels: 0 "Fastest" (one lamp), 1 "Simple" (no anti-aliasing, no
-/// shadows), 2 "Good" (edge smoothing over the finished picture, sun shadows) and 3 "Best" (4x
-/// multisampling, finer shadows, for graphics cards). The game picks 1 or 2 by the device's
-/// memory.
+/// shadows, no clouds), 2 "Good" (edge smoothing over the finished picture, soft sun shadows,
+/// clouds) and 3 "Best" (4x multisampling, finer and softer shadows, for graphics cards). The game
+/// picks 1 or 2 by the device's memory.
 class QualitySettings {
   public:
     static int getQualityLevel();

@@ -24,6 +24,7 @@ Environment RenderSettings::environment() const {
     e.horizonColor = horizonColor;
     e.groundColor = groundColor;
     e.sunSize = sunSize;
+    e.cloudCover = cloudCover;
     e.ambientColor = ambientColor;
     e.ambientIntensity = ambientIntensity;
     e.fog = fog;
@@ -40,6 +41,7 @@ void RenderSettings::reflect(FieldVisitor& v) {
     TJ_FIELD(v, horizonColor);
     TJ_FIELD(v, groundColor);
     TJ_FIELD(v, sunSize);
+    TJ_FIELD(v, cloudCover);
     TJ_FIELD(v, ambientColor);
     TJ_FIELD(v, ambientIntensity);
     TJ_FIELD(v, fog);

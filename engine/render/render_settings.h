@@ -19,6 +19,8 @@ class RenderSettings : public Component {
     Color groundColor = Environment{}.groundColor;
     /// Angular size of the sun disk around the main light's direction (0 for none).
     float sunSize = Environment{}.sunSize;
+    /// Share of the sky under clouds, 0 (clear) to 1 (overcast).
+    float cloudCover = Environment{}.cloudCover;
     Color ambientColor = Environment{}.ambientColor;
     float ambientIntensity = Environment{}.ambientIntensity;
     bool fog = Environment{}.fog;

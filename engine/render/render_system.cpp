@@ -10,6 +10,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model_renderer.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/quality_settings.h"
@@ -202,6 +203,18 @@ void RenderSystem::gatherItems() {
         item.receiveShadows = renderer.receiveShadows;
         frame_.items.push_back(item);
     });
+    forEachDrawable(models_, [&](ModelRenderer& renderer) {
+        const Matrix4x4 model = drawMatrix(renderer.transform());
+        for (const ModelRenderer::Piece& piece : renderer.pieces()) {
+            DrawItem item;
+            item.mesh = piece.part->mesh.get();
+            item.material = &piece.part->material;
+            item.model = model * piece.matrix;
+            item.castShadows = renderer.castShadows;
+            item.receiveShadows = renderer.receiveShadows;
+            frame_.items.push_back(item);
+        }
+    });
     forEachDrawable(particles_, [&](ParticleSystem& system) {
         frame_.particles.push_back({&system, drawMatrix(system.transform())});
     });
@@ -229,11 +242,13 @@ void RenderSystem::gatherLights() {
 void RenderSystem::enroll(Camera& c) { addOnce(cameras_, c); }
 void RenderSystem::enroll(Light& c) { addOnce(lights_, c); }
 void RenderSystem::enroll(MeshRenderer& c) { addOnce(renderers_, c); }
+void RenderSystem::enroll(ModelRenderer& c) { addOnce(models_, c); }
 void RenderSystem::enroll(ParticleSystem& c) { addOnce(particles_, c); }
 void RenderSystem::enroll(Water& c) { addOnce(waters_, c); }
 void RenderSystem::withdraw(const Camera& c) { removeFrom(cameras_, c); }
 void RenderSystem::withdraw(const Light& c) { removeFrom(lights_, c); }
 void RenderSystem::withdraw(const MeshRenderer& c) { removeFrom(renderers_, c); }
+void RenderSystem::withdraw(const ModelRenderer& c) { removeFrom(models_, c); }
 void RenderSystem::withdraw(const ParticleSystem& c) { removeFrom(particles_, c); }
 void RenderSystem::withdraw(const Water& c) { removeFrom(waters_, c); }
 void RenderSystem::enroll(RenderSettings& c) { addOnce(settings_, c); }

@@ -19,6 +19,7 @@ namespace eng {
 class Camera;
 class Light;
 class MeshRenderer;
+class ModelRenderer;
 class ParticleSystem;
 class RenderSettings;
 class Transform;
@@ -85,12 +86,14 @@ class RenderSystem : public EngineSystem {
     void enroll(Camera& c);
     void enroll(Light& c);
     void enroll(MeshRenderer& c);
+    void enroll(ModelRenderer& c);
     void enroll(ParticleSystem& c);
     void enroll(Water& c);
     void enroll(RenderSettings& c);
     void withdraw(const Camera& c);
     void withdraw(const Light& c);
     void withdraw(const MeshRenderer& c);
+    void withdraw(const ModelRenderer& c);
     void withdraw(const ParticleSystem& c);
     void withdraw(const Water& c);
     void withdraw(const RenderSettings& c);
@@ -113,6 +116,7 @@ class RenderSystem : public EngineSystem {
     std::vector<Ref<Camera>> cameras_;
     std::vector<Ref<Light>> lights_;
     std::vector<Ref<MeshRenderer>> renderers_;
+    std::vector<Ref<ModelRenderer>> models_;
     std::vector<Ref<ParticleSystem>> particles_;
     std::vector<Ref<Water>> waters_;
     std::vector<Ref<RenderSettings>> settings_;

@@ -68,6 +68,8 @@ void TachometerDial::reflect(eng::FieldVisitor& v) {
     TJ_FIELD(v, redZoneRPM);
     TJ_FIELD(v, tickColor);
     TJ_FIELD(v, redZoneColor);
+    TJ_FIELD(v, rimColor);
+    TJ_FIELD(v, rimWidth);
     TJ_FIELD(v, fontSize);
     TJ_FIELD(v, caption);
 }
@@ -85,7 +87,9 @@ void TachometerDial::paint(eng::UiPainter& painter, const eng::UiFrame& frame,
     Face face{r.x + r.width / 2, r.y + r.height / 2, std::min(r.width, r.height) / 2,
               frame.unitScale.y, color.a > 0 ? finalColor.a / color.a : 1};
     if (face.radius <= 0) return;
-    paintDisc(painter, face, face.radius, finalColor);
+    const float rim = rimColor.a > 0 ? face.radius * std::clamp(rimWidth, 0.0f, 0.5f) : 0;
+    if (rim > 0) paintDisc(painter, face, face.radius, faded(rimColor, face.fade));
+    paintDisc(painter, face, face.radius - rim, finalColor);
     paintTicks(painter, face);
     paintLabels(painter, face);
     paintDisc(painter, face, face.radius * kHubRadius, faded(tickColor, face.fade));

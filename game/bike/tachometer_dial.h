@@ -13,7 +13,8 @@ class Texture;
 /// The rev counter's face, drawn behind its needle: a round face in the graphic's colour, a
 /// tick every tickStep RPM from 0 to maxRPM (those from redZoneRPM on in redZoneColor), the
 /// thousands at every labelStep RPM and a caption, all placed where the bike camera turns the
-/// needle for that engine speed. Like any graphic, a face of alpha 0 hides the whole dial.
+/// needle for that engine speed, with an optional ring round the face. Like any graphic, a face of
+/// alpha 0 hides the whole dial.
 class TachometerDial : public eng::Graphic {
   public:
     /// Engine speed of the last tick.
@@ -25,6 +26,10 @@ class TachometerDial : public eng::Graphic {
     float redZoneRPM = 4500;
     eng::Color tickColor = eng::Color::white();
     eng::Color redZoneColor{1, 0.25f, 0.1f, 1};
+    /// A ring round the face, so that the dial stands out on a dark road as on a pale sky;
+    /// rimWidth is its share of the radius (clear or 0: no ring).
+    eng::Color rimColor = eng::Color::clear();
+    float rimWidth = 0.05f;
     /// Size of the numbers and the caption, reference pixels.
     float fontSize = 22;
     /// Small text inside the face, under the hub (the unit of the numbers).

@@ -64,6 +64,8 @@ TEST(HeadlessRunTest, BadFilesAndValuesExitWithStatusTwo) {
         {"--headless --scene " + fixture("scenes/empty_box.json") + " --frames 3 --input " +
              (dir / "bad_input.txt").string(),
          "bad_input.txt:2:"},
+        {"--headless --benchmark-render --scene " + fixture("scenes/empty_box.json"),
+         "--benchmark-render needs a window"},
     };
     for (const auto& c : cases) {
         RunResult r = runGame(c.args + " --data-dir " + dir.path().string());

@@ -417,5 +417,43 @@ TEST_F(WindowRenderTest, OutlinedTextStaysReadableOnAPaleBackground) {
     EXPECT_NEAR(outlinedWhite, plainWhite, plainWhite / 5);
 }
 
+TEST_F(WindowRenderTest, CloudsCoverPartOfTheSkyAtQualityTwoButNotOne) {
+    camera({0, 0, 0}, {-60, 0, 0});  // looking up
+    RenderSettings& sky = GameObject::create("Sky").addComponent<RenderSettings>();
+    sky.cloudCover = 0.6f;
+    auto cloudy = [](Color c) { return c.r > 0.55f; };  // white or grey, not sky blue
+    EXPECT_EQ(count(*shot("clouds_quality_1"), cloudy), 0);
+    QualitySettings::setQualityLevel(2);
+    const int covered = count(*shot("clouds_quality_2"), cloudy);
+    EXPECT_GT(covered, 320 * 240 / 20);
+    EXPECT_LT(covered, 320 * 240 * 9 / 10);
+    sky.cloudCover = 0;
+    EXPECT_EQ(count(*shot("clouds_none"), cloudy), 0);
+}
+
+TEST_F(WindowRenderTest, ATextureLaidInTheWorldKeepsItsScaleOnABigBox) {
+    camera({0, 0, -6}, {});
+    auto stripes = std::make_shared<Texture>(2, 1, Color::black());
+    stripes->setPixel(1, 0, Color::white());
+    stripes->filter = TextureFilter::Point;
+    MeshRenderer& wall = shape(PrimitiveShape::Box, {0, 0, 0}, {6, 3, 0.1f}, Color::white());
+    wall.material.unlit = true;
+    wall.material.texture = AssetRef<Texture>("stripes", stripes);
+    // Black to white and back along the middle row.
+    auto changes = [](const Texture& t) {
+        int n = 0;
+        for (int x = 1; x < t.width(); ++x)
+            n += (t.getPixel(x, 120).r > 0.5f) != (t.getPixel(x - 1, 120).r > 0.5f);
+        return n;
+    };
+    const int once = changes(*shot("texture_once"));  // the face's own 0..1 coordinates
+    EXPECT_LE(once, 3);
+    wall.material.worldUv = true;
+    wall.material.tiling = 1;  // once per world unit: six times across
+    const int perUnit = changes(*shot("texture_per_unit"));
+    EXPECT_GE(perUnit, 10);
+    EXPECT_LE(perUnit, 13);
+}
+
 }  // namespace
 }  // namespace eng

@@ -78,4 +78,23 @@ TEST_F(TachometerDialTest, ASteplessScaleDrawsJustTheFace) {
     EXPECT_FALSE(painter.calls().empty()) << "the face itself";
 }
 
+TEST_F(TachometerDialTest, ARimRingsTheFaceWhenItHasAColour) {
+    auto discs = [this] {
+        painter.clear();
+        frame();
+        std::vector<Call> found;
+        for (const Call& c : painter.calls())
+            if (c.kind == eng::RecordingUiPainter::Kind::Image && c.texture) found.push_back(c);
+        return found;
+    };
+    const std::size_t plain = discs().size();  // the face and the hub
+    dial->rimColor = {1, 1, 1, 0.8f};
+    dial->rimWidth = 0.1f;
+    const std::vector<Call> ringed = discs();
+    ASSERT_EQ(ringed.size(), plain + 1);
+    EXPECT_FLOAT_EQ(ringed[0].rect.width, 200) << "the rim fills the whole dial";
+    EXPECT_EQ(ringed[0].color, dial->rimColor);
+    EXPECT_FLOAT_EQ(ringed[1].rect.width, 180) << "the face sits inside the ring";
+}
+
 }  // namespace
