@@ -1,5 +1,6 @@
-// Loading scenes: the test track from its file up to its first physics step, and a track made
-// of many copies of the same ramp, as a scene holding many levels is.
+// Loading scenes: the test track from its file up to its first physics step, the main menu up
+// to its first frame, and a track made of many copies of the same ramp, as a scene holding many
+// levels is.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -45,6 +46,24 @@ void BM_SceneLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond);
+
+/// The main menu, the first screen after the splash, from its file through its first frame
+/// (without drawing): what start-up spends on the menu itself before the window shows it.
+void BM_MainMenuFirstFrame(benchmark::State& state) {
+    Services services;
+    for (auto _ : state) {
+        eng::Engine engine;
+        std::string error;
+        auto scene = eng::SceneLoader::loadScene("scenes/main_menu.json", "MainMenu", 1, error);
+        if (!scene) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        engine.activateScene(std::move(scene));
+        engine.runFrame(eng::TimeState::kFixedStep);
+    }
+}
+BENCHMARK(BM_MainMenuFirstFrame)->Unit(benchmark::kMillisecond);
 
 /// The triangles of the test track's big ramp.
 struct RampMesh {

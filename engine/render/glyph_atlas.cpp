@@ -6,7 +6,8 @@
 
 namespace eng {
 
-GlyphAtlas::GlyphAtlas(int size) : size_(size), texture_(size, size, Color::clear()) {
+// reset() fills the texture: it starts empty.
+GlyphAtlas::GlyphAtlas(int size) : size_(size), texture_(0, 0) {
     texture_.filter = TextureFilter::Point;
     texture_.wrap = TextureWrap::Clamp;
     reset();

@@ -35,9 +35,9 @@ std::shared_ptr<void> loadContentTexture(const std::string& path, std::string& e
 Texture::Texture(int width, int height, Color fill) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
+    const std::uint8_t rgba[4] = {toByte(fill.r), toByte(fill.g), toByte(fill.b), toByte(fill.a)};
     pixels_.resize(static_cast<std::size_t>(width_) * height_ * 4);
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) setPixel(x, y, fill);
+    for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = rgba[i % 4];
     version_ = 0;
 }
 

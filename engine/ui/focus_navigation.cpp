@@ -11,6 +11,7 @@
 #include "engine/input/input_system.h"
 #include "engine/serialize/fields.h"
 #include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_tree.h"
 
@@ -27,8 +28,8 @@ constexpr float kSidewaysWeight = 2;
 
 UiSystem& ui() { return Engine::current().system<UiSystem>(); }
 
-Vector2 centreOf(const Button& button) {
-    const std::optional<UiFrame> frame = ui().frameOf(button.gameObject());
+Vector2 centreOf(const Selectable& widget) {
+    const std::optional<UiFrame> frame = ui().frameOf(widget.gameObject());
     if (!frame) return {};
     return {frame->rect.x + frame->rect.width / 2, frame->rect.y + frame->rect.height / 2};
 }
@@ -46,25 +47,26 @@ void FocusNavigation::reflect(FieldVisitor& v) {
 
 void FocusNavigation::onDisable() { ui().setFocus(nullptr, focusColor); }
 
-bool FocusNavigation::reachable(const Button& button) {
-    if (!button.isActiveAndEnabled() || !button.isInteractable()) return false;
-    const std::optional<UiFrame> frame = ui().frameOf(button.gameObject());
+bool FocusNavigation::reachable(const Selectable& widget) {
+    if (!widget.isActiveAndEnabled() || !widget.isInteractable()) return false;
+    const std::optional<UiFrame> frame = ui().frameOf(widget.gameObject());
     if (!frame) return false;
     const ScreenRect& r = frame->rect;
-    return ui().widgetAt({r.x + r.width / 2, r.y + r.height / 2}) == &button;
+    return ui().widgetAt({r.x + r.width / 2, r.y + r.height / 2}) == &widget;
 }
 
-std::vector<Button*> FocusNavigation::reachableButtons() {
-    std::vector<Button*> buttons;
+std::vector<Selectable*> FocusNavigation::reachableWidgets() {
+    std::vector<Selectable*> widgets;
     const UiTree tree = UiTree::build(ui().screenWidth(), ui().screenHeight());
-    for (Selectable* widget : tree.widgets())
-        if (auto* button = dynamic_cast<Button*>(widget); button && reachable(*button))
-            buttons.push_back(button);
-    std::stable_sort(buttons.begin(), buttons.end(), [](const Button* a, const Button* b) {
+    for (Selectable* widget : tree.widgets()) {
+        const bool focusable = dynamic_cast<Button*>(widget) || dynamic_cast<Dropdown*>(widget);
+        if (focusable && reachable(*widget)) widgets.push_back(widget);
+    }
+    std::stable_sort(widgets.begin(), widgets.end(), [](const Selectable* a, const Selectable* b) {
         const Vector2 pa = centreOf(*a), pb = centreOf(*b);
         return pa.y != pb.y ? pa.y < pb.y : pa.x < pb.x;
     });
-    return buttons;
+    return widgets;
 }
 
 Vector2 FocusNavigation::directionPressed() {
@@ -89,46 +91,55 @@ Vector2 FocusNavigation::directionPressed() {
 
 void FocusNavigation::update() {
     const InputSystem& input = InputSystem::current();
-    const std::vector<Button*> buttons = reachableButtons();
-    if (focused_ && std::find(buttons.begin(), buttons.end(), focused_.get()) == buttons.end())
+    const std::vector<Selectable*> widgets = reachableWidgets();
+    if (focused_ && std::find(widgets.begin(), widgets.end(), focused_.get()) == widgets.end())
         focused_.reset();
     const Vector2 direction = directionPressed();
     if (input.keyDown(Key::Escape) || input.controllerButtonDown(ControllerButton::B)) {
         pressBack();
     } else if (input.keyDown(Key::Return) || input.keyDown(Key::Space)) {
         // Space also stands for a controller's A.
-        if (Button* button = focused_.get()) button->press();
+        pressFocused();
     } else if (input.keyDown(Key::Tab)) {
         const bool back = input.key(Key::LeftShift) || input.key(Key::RightShift);
-        moveInOrder(buttons, back ? -1 : 1);
+        moveInOrder(widgets, back ? -1 : 1);
     } else if (direction.x != 0 || direction.y != 0) {
-        moveToward(buttons, direction);
+        moveToward(widgets, direction);
     }
     showFocus();
 }
 
-void FocusNavigation::moveInOrder(const std::vector<Button*>& buttons, int step) {
-    if (buttons.empty()) return;
-    const auto at = std::find(buttons.begin(), buttons.end(), focused_.get());
-    const int count = static_cast<int>(buttons.size());
-    int index = 0;
-    if (at != buttons.end())
-        index = (static_cast<int>(at - buttons.begin()) + step + count) % count;
-    else if (step < 0)
-        index = count - 1;
-    focused_ = buttons[static_cast<std::size_t>(index)];
+void FocusNavigation::pressFocused() {
+    if (auto* button = dynamic_cast<Button*>(focused_.get())) {
+        button->press();
+    } else if (auto* dropdown = dynamic_cast<Dropdown*>(focused_.get())) {
+        const int count = static_cast<int>(dropdown->options().size());
+        if (count > 0) dropdown->setValue((dropdown->value() + 1) % count);
+    }
 }
 
-void FocusNavigation::moveToward(const std::vector<Button*>& buttons, Vector2 direction) {
-    if (buttons.empty()) return;
+void FocusNavigation::moveInOrder(const std::vector<Selectable*>& widgets, int step) {
+    if (widgets.empty()) return;
+    const auto at = std::find(widgets.begin(), widgets.end(), focused_.get());
+    const int count = static_cast<int>(widgets.size());
+    int index = 0;
+    if (at != widgets.end())
+        index = (static_cast<int>(at - widgets.begin()) + step + count) % count;
+    else if (step < 0)
+        index = count - 1;
+    focused_ = widgets[static_cast<std::size_t>(index)];
+}
+
+void FocusNavigation::moveToward(const std::vector<Selectable*>& widgets, Vector2 direction) {
+    if (widgets.empty()) return;
     if (!focused_) {
-        focused_ = buttons.front();
+        focused_ = widgets.front();
         return;
     }
     const Vector2 from = centreOf(*focused_);
-    Button* best = nullptr;
+    Selectable* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
-    for (Button* candidate : buttons) {
+    for (Selectable* candidate : widgets) {
         if (candidate == focused_.get()) continue;
         const Vector2 to = centreOf(*candidate);
         const float dx = to.x - from.x, dy = to.y - from.y;

@@ -26,10 +26,17 @@ class Text : public Graphic {
     Color outlineColor = Color::black();
     /// Outline thickness, reference pixels; 0 draws none.
     float outlineWidth = 0;
+    /// Above 0: a line wider than the rectangle is drawn smaller, down to this size, so that it
+    /// stays on one line (a caption in a longer language); 0: long lines wrap.
+    float minFontSize = 0;
 
     void paint(UiPainter& painter, const UiFrame& frame, const Color& finalColor,
                float angleDegrees) const override;
     void reflect(FieldVisitor& v) override;
+
+  private:
+    /// The pixel size to draw at: fontSize scaled, made smaller for a line that would not fit.
+    float fittedSize(UiPainter& painter, const UiFrame& frame) const;
 };
 
 }  // namespace eng

@@ -138,6 +138,26 @@ TEST_F(DrawingTest, APainterWithoutOutlinesRingsTheTextWithShiftedCopies) {
     EXPECT_EQ(last.rect.y, rect.y);
 }
 
+TEST_F(DrawingTest, ALineTooWideShrinksDownToTheSmallestSizeAllowed) {
+    // The recording painter measures a character as wide as the pixel size.
+    struct Case {
+        const char* text;
+        float minFontSize;
+        float drawnSize;
+    };
+    auto& label = box(root, "Caption", {200, 200}, {100, 40}).addComponent<eng::Text>();
+    label.fontSize = 20;
+    for (Case c :
+         {Case{"ABCD", 8, 20}, Case{"ABCDEFGHIJ", 8, 9.4f}, Case{"ABCDEFGHIJKLMNOPQRST", 8, 8},
+          Case{"ABCDEFGHIJ", 0, 20}, Case{"AB\nABCDEFGHIJ", 8, 9.4f}}) {
+        painter.calls.clear();
+        label.text = c.text;
+        label.minFontSize = c.minFontSize;
+        ui.render();
+        EXPECT_FLOAT_EQ(only().pixelSize, c.drawnSize) << c.text << " " << c.minFontSize;
+    }
+}
+
 TEST_F(DrawingTest, TextIsMeasuredThroughThePainter) {
     EXPECT_FLOAT_EQ(ui.measureText("abc", 10), 30);
     ui.setPainter(nullptr);

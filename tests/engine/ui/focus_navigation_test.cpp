@@ -10,6 +10,7 @@
 #include "engine/input/input_system.h"
 #include "engine/serialize/scene_loader.h"
 #include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/ui_system.h"
 #include "tests/support/engine_test.h"
 
@@ -102,6 +103,31 @@ TEST_F(FocusNavigationTest, EscapeAndBPressTheBackButtonOnlyWhileAClickCouldReac
     eng::GameObject::find("/Canvas")->transform().find("Cover")->gameObject().setActive(false);
     pad(eng::ControllerButton::B);
     EXPECT_TRUE(pressed("Back"));
+}
+
+// A dropdown (a language menu) below the row: a controller or the keyboard steps its options.
+TEST_F(FocusNavigationTest, EnterOnADropdownPicksItsNextOptionAndWrapsAround) {
+    std::string error;
+    ASSERT_TRUE(eng::SceneLoader::addToScene(engine.activeScene(), R"({ "objects": [
+      { "name": "Picker", "components": [ { "type": "Canvas" } ], "children": [
+        { "name": "Language", "components": [
+            { "type": "RectTransform", "anchoredPosition": [0, -200], "sizeDelta": [200, 50] },
+            { "type": "Image" }, { "type": "Dropdown", "options": ["A", "B", "C"] } ] } ] } ] })",
+                                             "dropdown", error))
+        << error;
+    engine.runFrame(kFrame);
+    auto* dropdown = eng::GameObject::find("/Picker")
+                         ->transform()
+                         .find("Language")
+                         ->gameObject()
+                         .getComponent<eng::Dropdown>();
+    for (int i = 0; i < 5; ++i) tap(eng::Key::Tab);  // Back, Left, Middle, Right, Language
+    ASSERT_EQ(focused(), "Language");
+    tap(eng::Key::Return);
+    EXPECT_EQ(dropdown->value(), 1);
+    pad(eng::ControllerButton::A);
+    tap(eng::Key::Return);
+    EXPECT_EQ(dropdown->value(), 0);
 }
 
 }  // namespace

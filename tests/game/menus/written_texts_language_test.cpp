@@ -6,6 +6,7 @@
 #include "engine/kits/localization.h"
 #include "engine/kits/system_language.h"
 #include "engine/kits/timed_rewards.h"
+#include "engine/platform/preferences.h"
 #include "game/menus/kvx_player_selection.h"
 #include "game/menus/loading_text.h"
 #include "tests/game/menus/menu_scene_fixture.h"
@@ -62,6 +63,15 @@ TEST_F(WrittenTextsTest, TheLoadingPercentageFollowsTheLanguage) {
     object("/Canvas/LoadingScreen")->setActive(true);
     object("/Canvas/LoadingScreen/Percent")->getComponent<LoadingText>()->update();
     EXPECT_EQ(text("/Canvas/LoadingScreen/Percent"), punjabi("loading.progress") + "0%");
+}
+
+// The language the player picked in an earlier run is back from the first screen on.
+TEST_F(MenuScene, TheSplashRestoresTheStoredLanguageForTheMenus) {
+    eng::Preferences::setInt("GameLanguage", kPunjabi);
+    open("SplashScreen");
+    seconds(1);
+    ASSERT_EQ(activeScene(), "MainMenu");
+    EXPECT_EQ(text("/Canvas/MainMenu/Play/Label"), eng::Localization::find("menu.play", kPunjabi));
 }
 
 }  // namespace
