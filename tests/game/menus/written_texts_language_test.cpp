@@ -70,6 +70,9 @@ TEST_F(MenuScene, TheSplashRestoresTheStoredLanguageForTheMenus) {
     eng::Preferences::setInt("GameLanguage", kPunjabi);
     open("SplashScreen");
     seconds(1);
+    // Offline, the splash asks for advertising consent before the main menu.
+    ASSERT_TRUE(click("/ConsentPanel/Panel/Card/Yes"));
+    seconds(0.5f);
     ASSERT_EQ(activeScene(), "MainMenu");
     EXPECT_EQ(text("/Canvas/MainMenu/Play/Label"), eng::Localization::find("menu.play", kPunjabi));
 }
