@@ -25,6 +25,8 @@ const Color kWhite{1, 1, 1, 1};
 const Color kStrip{0, 0, 0, 0.62f};
 const Color kActionColor{0.16f, 0.68f, 0.3f, 1};
 
+Color darker(Color c, float by) { return {c.r * by, c.g * by, c.b * by, c.a}; }
+
 }  // namespace
 
 void HouseAdCanvas::awake() { gameObject().addComponent<Canvas>().sortingOrder = kSortingOrder; }
@@ -124,7 +126,7 @@ void HouseAdCanvas::buildMrec() {
              mrec.getComponent<Image>(),
              &image,
              &label(mrec, "Caption", {0, -33}, {284, 28}, 22),
-             &label(mrec, "Detail", {0, -58}, {284, 20}, 13),
+             &label(mrec, "Detail", {0, -58}, {284, 20}, 12),
              nullptr};
     mrec_.caption->alignment = mrec_.detail->alignment = TextAlign::MiddleLeft;
     GameObject& action =
@@ -278,6 +280,8 @@ void HouseAdCanvas::refresh() {
     if (banner) {
         placeBanner(s.bannerStyle);
         show(banner_, s.bannerCreative, s.bannerCreative.picturePath("thumb"));
+        // A darker strip of the creative's colour, so the call to action stands out on it.
+        banner_.card->color = darker(s.bannerCreative.color, 0.4f);
     }
     if (mrec_.root->activeSelf() != s.mrec) mrec_.root->setActive(s.mrec);
     if (s.mrec) show(mrec_, s.mrecCreative, s.mrecCreative.picturePath("mrec"));

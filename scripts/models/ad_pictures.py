@@ -100,12 +100,13 @@ def look(cam, shot, size):
     subject, eye, target, lens = shot
     offset = kit.point(eye) - kit.point(target)
     cam.data.lens = lens
+    cam.data.shift_y = -0.18 if size == "mrec" else 0  # the MREC's lower part is under its text
     if size == "full":
         preview.aim(cam, kit.point(target), offset, offset.length)
     else:
         centre, extent = subject_bounds(subject)
         cam.data.lens = 35
-        preview.aim(cam, centre, offset, extent * (1.5 if size == "mrec" else 1.15))
+        preview.aim(cam, centre, offset, extent * (1.5 if size == "mrec" else 0.95))
 
 
 def sprint_bike():
@@ -113,7 +114,7 @@ def sprint_bike():
     stage((0.1, 0.11, 0.14))
     slab("floor", (0, -0.05, 0), (14, 0.1, 14), (0.32, 0.33, 0.37))
     bike = model("bike_sprint", yaw=-15, grounded=True)
-    return bike, (3.4, 1.5, 3.2), (0, 0.55, -0.1), 38
+    return bike, (3.4, 1.3, 3.2), (0, 0.1, -0.1), 38
 
 
 def mega_ramp():
