@@ -157,6 +157,18 @@ def render(out_dir, name):
         scene.render.resolution_percentage = 100
         scene.render.filepath = os.path.join(out_dir, "%s_%s.png" % (name, size))
         bpy.ops.render.render(write_still=True)
+        posterize(scene.render.filepath)
+
+
+def posterize(path, levels=64):
+    """Rounds every channel to fewer levels, which the eye does not see on these flat-shaded
+    pictures and which halves their files."""
+    image = bpy.data.images.load(path)
+    pixels = numpy.empty(len(image.pixels), dtype=numpy.float32)
+    image.pixels.foreach_get(pixels)
+    image.pixels.foreach_set(numpy.round(pixels * (levels - 1)) / (levels - 1))
+    image.save()
+    bpy.data.images.remove(image)
 
 
 def main():
