@@ -7,6 +7,7 @@
 #include "engine/kits/ad_codes.h"
 #include "engine/kits/consent_manager.h"
 #include "engine/kits/house_ad_sdk.h"
+#include "engine/platform/log.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -21,6 +22,8 @@ namespace {
 const Color kDim{0, 0, 0, 0.8f};
 const Color kCloseColor{0.85f, 0.2f, 0.15f, 1};
 const Color kWhite{1, 1, 1, 1};
+const Color kStrip{0, 0, 0, 0.62f};
+const Color kActionColor{0.16f, 0.68f, 0.3f, 1};
 
 Color darker(Color c, float by) { return {c.r * by, c.g * by, c.b * by, c.a}; }
 
@@ -73,44 +76,102 @@ GameObject& HouseAdCanvas::button(GameObject& parent, const std::string& name,
     return g;
 }
 
+Image& HouseAdCanvas::picture(GameObject& parent) {
+    GameObject& g = panel(&parent, "Picture", {0, 0}, {1, 1}, {0, 0}, {0, 0}, kWhite, false);
+    return *g.getComponent<Image>();
+}
+
+Text& HouseAdCanvas::tag(GameObject& parent, Vector2 position) {
+    GameObject& back = panel(&parent, "Tag", {0, 1}, {0, 1}, position, {56, 26}, kStrip, false);
+    Text& text = label(back, "Label", {0, 0}, {150, 26}, 18);
+    text.text = "AD";
+    return text;
+}
+
 void HouseAdCanvas::build() {
     built_ = true;
+    buildBanner();
+    buildMrec();
+    buildFullScreen();
+    buildConsentForm();
+    refresh();
+}
+
+void HouseAdCanvas::buildBanner() {
     GameObject& banner =
         panel(nullptr, "Banner", {0.5f, 1}, {0.5f, 1}, {0, -36}, {600, 72}, kWhite, true);
-    bannerCaption_ = &label(banner, "Caption", {-16, 0}, {540, 66}, 24);
+    GameObject& thumb =
+        panel(&banner, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {-260, 0}, {64, 64}, kWhite, false);
+    banner_ = {&banner,
+               banner.getComponent<Image>(),
+               thumb.getComponent<Image>(),
+               &label(banner, "Caption", {}, {}, 24),
+               &label(banner, "Detail", {}, {}, 14),
+               nullptr};
+    GameObject& action = button(banner, "Action", "", {0.5f, 0.5f}, {}, {120, 44}, kActionColor);
+    action.getComponent<Image>()->raycastTarget = false;  // a press on it is a press on the ad
+    banner_.action = action.getComponentInChildren<Text>();
     button(banner, "Close", "X", {1, 1}, {-16, -16}, {32, 32}, kCloseColor)
         .getComponent<Button>()
         ->onClick.addListener([] { HouseAdSdk::instance().closeBanner(); });
-    banner_ = &banner;
+}
 
+void HouseAdCanvas::buildMrec() {
     // The MREC sits in the bottom right corner, clear of a panel in the middle of the screen.
     GameObject& mrec =
         panel(nullptr, "Mrec", {1, 0}, {1, 0}, {-165, 140}, {300, 250}, kWhite, true);
-    mrecCaption_ = &label(mrec, "Caption", {0, 40}, {280, 90}, 30);
-    mrecDetail_ = &label(mrec, "Detail", {0, -50}, {280, 80}, 20);
+    Image& image = picture(mrec);
+    panel(&mrec, "Strip", {0, 0}, {1, 0}, {0, 55}, {0, 110}, kStrip, false);
+    mrec_ = {&mrec,
+             mrec.getComponent<Image>(),
+             &image,
+             &label(mrec, "Caption", {0, -33}, {284, 28}, 22),
+             &label(mrec, "Detail", {0, -58}, {284, 20}, 12),
+             nullptr};
+    mrec_.caption->alignment = mrec_.detail->alignment = TextAlign::MiddleLeft;
+    GameObject& action =
+        button(mrec, "Action", "", {0.5f, 0.5f}, {0, -98}, {284, 34}, kActionColor);
+    action.getComponent<Image>()->raycastTarget = false;
+    mrec_.action = action.getComponentInChildren<Text>();
+    tag(mrec, {36, -17});
     button(mrec, "Close", "X", {1, 1}, {-16, -16}, {32, 32}, kCloseColor)
         .getComponent<Button>()
         ->onClick.addListener([] { HouseAdSdk::instance().hideMrecView(); });
-    mrec_ = &mrec;
+}
 
-    // Full screen: a dimmer that keeps presses from the game, the card and its close button.
+void HouseAdCanvas::buildFullScreen() {
+    // A dimmer that keeps presses from the game, the card and its close button.
     GameObject& full = panel(nullptr, "FullScreen", {0, 0}, {1, 1}, {0, 0}, {0, 0}, kDim, true);
     GameObject& card =
         panel(&full, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 540}, kWhite, true);
     card.addComponent<Button>().onClick.addListener(
         [] { HouseAdSdk::instance().clickFullScreen(); });
-    fullTag_ = &label(card, "Tag", {-360, 240}, {160, 36}, 22);
-    fullTag_->text = "AD";
-    fullCaption_ = &label(card, "Caption", {0, 60}, {840, 120}, 64);
-    fullDetail_ = &label(card, "Detail", {0, -40}, {840, 60}, 32);
-    countdown_ = &label(card, "Countdown", {0, -170}, {840, 60}, 36);
+    Image& image = picture(card);
+    panel(&card, "Strip", {0, 0}, {1, 0}, {0, 80}, {0, 160}, kStrip, false);
+    full_ = {&full,
+             card.getComponent<Image>(),
+             &image,
+             &label(card, "Caption", {-110, -160}, {620, 70}, 52),
+             &label(card, "Detail", {-110, -222}, {620, 40}, 26),
+             nullptr};
+    full_.caption->alignment = full_.detail->alignment = TextAlign::MiddleLeft;
+    GameObject& action =
+        button(card, "Action", "", {0.5f, 0.5f}, {320, -190}, {210, 76}, kActionColor);
+    action.getComponent<Button>()->onClick.addListener(
+        [] { HouseAdSdk::instance().clickFullScreen(); });
+    full_.action = action.getComponentInChildren<Text>();
+    full_.action->fontSize = 30;
+    fullTag_ = &tag(card, {44, -24});
+    countdownBack_ =
+        &panel(&card, "CountdownBack", {0.5f, 1}, {0.5f, 1}, {0, -30}, {500, 44}, kStrip, false);
+    countdown_ = &label(card, "Countdown", {0, 240}, {500, 44}, 24);
     GameObject& close =
         button(full, "Close", "X  CLOSE", {1, 1}, {-110, -50}, {180, 64}, kCloseColor);
     close.getComponent<Button>()->onClick.addListener(
         [] { HouseAdSdk::instance().closeFullScreen(); });
-    fullScreen_ = &full;
-    fullCard_ = &card;
+}
 
+void HouseAdCanvas::buildConsentForm() {
     GameObject& consent = panel(nullptr, "ConsentForm", {0, 0}, {1, 1}, {0, 0}, {0, 0}, kDim, true);
     GameObject& form = panel(&consent, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {820, 420},
                              {0.1f, 0.12f, 0.18f, 1}, true);
@@ -125,11 +186,20 @@ void HouseAdCanvas::build() {
         .getComponent<Button>()
         ->onClick.addListener([] { ConsentManager::instance().answerForm(false); });
     consent_ = &consent;
-    refresh();
 }
 
+namespace {
+
+void place(Component& part, Vector2 position, Vector2 size) {
+    auto* rect = part.getComponent<RectTransform>();
+    rect->anchoredPosition = position;
+    rect->sizeDelta = size;
+}
+
+}  // namespace
+
 void HouseAdCanvas::placeBanner(int style) {
-    auto* rect = banner_->getComponent<RectTransform>();
+    auto* rect = banner_.root->getComponent<RectTransform>();
     bool side = style == AdShowStyle::BannerLeft || style == AdShowStyle::BannerRight;
     rect->sizeDelta = side ? Vector2{160, 600} : Vector2{600, 72};
     if (style == AdShowStyle::BannerTop) {
@@ -145,20 +215,59 @@ void HouseAdCanvas::placeBanner(int style) {
         rect->anchorMin = rect->anchorMax = {0.5f, 0};
         rect->anchoredPosition = {0, 36};
     }
-    bannerCaption_->getComponent<RectTransform>()->sizeDelta =
-        side ? Vector2{150, 560} : Vector2{540, 66};
+    // A strip: picture, caption over its line, call to action; a column: the same from the top,
+    // without the line, which a column is too narrow for.
+    place(*banner_.picture, side ? Vector2{0, 190} : Vector2{-260, 0},
+          side ? Vector2{144, 144} : Vector2{64, 64});
+    place(*banner_.caption, side ? Vector2{0, 80} : Vector2{-40, 13},
+          side ? Vector2{150, 60} : Vector2{360, 30});
+    place(*banner_.detail, {-40, -15}, {360, 24});
+    if (banner_.detail->gameObject().activeSelf() == side)
+        banner_.detail->gameObject().setActive(!side);
+    banner_.caption->fontSize = side ? 16 : 24;
+    banner_.caption->alignment = banner_.detail->alignment =
+        side ? TextAlign::MiddleCenter : TextAlign::MiddleLeft;
+    auto* action = banner_.action->transform().parent();
+    action->getComponent<RectTransform>()->anchoredPosition =
+        side ? Vector2{0, -240} : Vector2{205, 0};
+}
+
+void HouseAdCanvas::showPicture(Image& image, const std::string& path) {
+    bool shown = !path.empty() && !missingPictures_.count(path);
+    if (shown && image.sprite.path() != path) {
+        std::string error;
+        if (!image.sprite.load(path, error)) {
+            missingPictures_.insert(path);
+            Log::warning("House ad picture content/" + path + " is not shown (" + error +
+                         "): the ad shows its caption only");
+            shown = false;
+        }
+    }
+    if (image.gameObject().activeSelf() != shown) image.gameObject().setActive(shown);
+}
+
+void HouseAdCanvas::show(AdView& view, const HouseAdCreative& creative,
+                         const std::string& picturePath) {
+    view.card->color = creative.color;
+    showPicture(*view.picture, picturePath);
+    view.caption->text = creative.caption;
+    view.detail->text = creative.detail;
+    view.action->text = creative.action;
 }
 
 void HouseAdCanvas::refresh() {
     const HouseAdScreen& s = HouseAdSdk::instance().screen();
     bool full = s.fullScreen != 0;
-    if (fullScreen_->activeSelf() != full) fullScreen_->setActive(full);
+    if (full_.root->activeSelf() != full) full_.root->setActive(full);
     if (full) {
-        fullCard_->getComponent<Image>()->color = s.fullScreenCreative.color;
-        fullCaption_->text = s.fullScreenCreative.caption;
-        fullDetail_->text = s.fullScreenCreative.detail;
+        const HouseAdCreative& creative = s.fullScreenCreative;
+        show(full_, creative, creative.picturePath("full"));
         bool rewarded = s.fullScreen == AdKind::RewardedVideo;
         fullTag_->text = rewarded ? "REWARDED" : "AD";
+        auto* tagRect = fullTag_->transform().parent()->getComponent<RectTransform>();
+        tagRect->sizeDelta = {rewarded ? 130.0f : 56.0f, 26};
+        tagRect->anchoredPosition = {tagRect->sizeDelta.x / 2 + 16, -24};
+        if (countdownBack_->activeSelf() != rewarded) countdownBack_->setActive(rewarded);
         countdown_->text =
             !rewarded ? ""
             : s.rewardEarned
@@ -167,18 +276,15 @@ void HouseAdCanvas::refresh() {
                       " s  (closing now forfeits it)";
     }
     bool banner = s.bannerStyle != 0;
-    if (banner_->activeSelf() != banner) banner_->setActive(banner);
+    if (banner_.root->activeSelf() != banner) banner_.root->setActive(banner);
     if (banner) {
         placeBanner(s.bannerStyle);
-        banner_->getComponent<Image>()->color = darker(s.bannerCreative.color, 1);
-        bannerCaption_->text = s.bannerCreative.caption + "  -  " + s.bannerCreative.detail;
+        show(banner_, s.bannerCreative, s.bannerCreative.picturePath("thumb"));
+        // A darker strip of the creative's colour, so the call to action stands out on it.
+        banner_.card->color = darker(s.bannerCreative.color, 0.4f);
     }
-    if (mrec_->activeSelf() != s.mrec) mrec_->setActive(s.mrec);
-    if (s.mrec) {
-        mrec_->getComponent<Image>()->color = s.mrecCreative.color;
-        mrecCaption_->text = s.mrecCreative.caption;
-        mrecDetail_->text = s.mrecCreative.detail;
-    }
+    if (mrec_.root->activeSelf() != s.mrec) mrec_.root->setActive(s.mrec);
+    if (s.mrec) show(mrec_, s.mrecCreative, s.mrecCreative.picturePath("mrec"));
     if (consent_->activeSelf() != s.consentForm) consent_->setActive(s.consentForm);
 }
 

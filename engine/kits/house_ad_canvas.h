@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 #include <string>
 
 #include "engine/core/component.h"
@@ -9,12 +10,16 @@
 namespace eng {
 
 class GameObject;
+class Image;
 class Text;
+struct HouseAdCreative;
 
 /// The house-ad SDK's canvas, kept across scene loads and drawn over every other: it pumps
 /// the SDK once a frame in real time (so ads run on while the game is paused) and shows what the
 /// SDK has on the screen: the full-screen interstitial or rewarded-video card, the banner, the
-/// MREC and the consent form, each with its close button.
+/// MREC and the consent form, each with its close button. An ad shows its creative's picture
+/// under the caption, the line and the call to action; a picture file that cannot be loaded is
+/// named once in the log and the ad shows on its plain card.
 class HouseAdCanvas : public Component {
   public:
     static constexpr int kSortingOrder = 1000;
@@ -23,7 +28,18 @@ class HouseAdCanvas : public Component {
     void update() override;
 
   private:
+    /// What one ad's view shows of its creative.
+    struct AdView {
+        Ref<GameObject> root;
+        Ref<Image> card, picture;
+        Ref<Text> caption, detail, action;
+    };
+
     void build();
+    void buildBanner();
+    void buildMrec();
+    void buildFullScreen();
+    void buildConsentForm();
     void refresh();
     GameObject& panel(GameObject* parent, const std::string& name, Vector2 anchorMin,
                       Vector2 anchorMax, Vector2 position, Vector2 size, Color color,
@@ -32,17 +48,18 @@ class HouseAdCanvas : public Component {
                 float fontSize);
     GameObject& button(GameObject& parent, const std::string& name, const std::string& caption,
                        Vector2 anchor, Vector2 position, Vector2 size, Color color);
+    Image& picture(GameObject& parent);
+    Text& tag(GameObject& parent, Vector2 position);
     void placeBanner(int style);
+    void show(AdView& view, const HouseAdCreative& creative, const std::string& picturePath);
+    void showPicture(Image& image, const std::string& path);
 
     bool built_ = false;
-    Ref<GameObject> fullScreen_;
-    Ref<Text> fullCaption_, fullDetail_, fullTag_, countdown_;
-    Ref<GameObject> fullCard_;
-    Ref<GameObject> banner_;
-    Ref<Text> bannerCaption_;
-    Ref<GameObject> mrec_;
-    Ref<Text> mrecCaption_, mrecDetail_;
+    AdView full_, banner_, mrec_;
+    Ref<Text> fullTag_, countdown_;
+    Ref<GameObject> countdownBack_;
     Ref<GameObject> consent_;
+    std::set<std::string> missingPictures_;
 };
 
 }  // namespace eng

@@ -16,11 +16,22 @@ namespace eng {
 class AdListener;
 class GameObject;
 
-/// One house ad: a caption and a line under it on a card of its colour.
+/// One house ad: a caption, a line under it and a call to action over its picture, on a card
+/// of its colour (all that shows when it has no picture).
 struct HouseAdCreative {
     std::string caption;
     std::string detail;
     Color color{0.2f, 0.45f, 0.85f, 1};
+    /// The picture's name: sprites/ads/NAME_full.png, _mrec.png and _thumb.png (the banner's)
+    /// under content/. Empty: no picture.
+    std::string picture{};
+    std::string action = "PLAY NOW";
+
+    /// The content path of the picture for one use ("full", "mrec", "thumb"); empty without one.
+    std::string picturePath(std::string_view use) const {
+        if (picture.empty()) return {};
+        return "sprites/ads/" + picture + "_" + std::string(use) + ".png";
+    }
 };
 
 /// How the SDK behaves; the game reads it from its settings.

@@ -45,6 +45,10 @@ bool readCreatives(const nlohmann::json& list, eng::HouseAdSettings& sdk, std::s
         creative.caption = entry["caption"].get<std::string>();
         if (entry.contains("detail") && entry["detail"].is_string())
             creative.detail = entry["detail"].get<std::string>();
+        if (entry.contains("picture") && entry["picture"].is_string())
+            creative.picture = entry["picture"].get<std::string>();
+        if (entry.contains("action") && entry["action"].is_string())
+            creative.action = entry["action"].get<std::string>();
         if (entry.contains("color") && entry["color"].is_array() && entry["color"].size() == 4) {
             const auto& c = entry["color"];
             creative.color = {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(),

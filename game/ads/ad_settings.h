@@ -11,7 +11,11 @@
 ///       "sdkPrivacyPolicyUrl": "https://...",
 ///       "fill": "serve" | "precache" | "noFill" | "failures",
 ///       "loadSeconds": 0.5, "rewardSeconds": 5, "interstitialIntervalSeconds": 60,
-///       "creatives": [ { "caption": "...", "detail": "...", "color": [r, g, b, a] } ] }
+///       "creatives": [ { "caption": "...", "detail": "...", "color": [r, g, b, a],
+///                        "picture": "NAME", "action": "PLAY NOW" } ] }
+///
+/// A creative's picture is drawn from content/sprites/ads/NAME_full.png (full screen),
+/// NAME_mrec.png and NAME_thumb.png (banner).
 ///
 /// Only "appKey" is required. A damaged file turns the ads off for the run.
 struct AdSettings {

@@ -9,6 +9,7 @@
 #include "engine/kits/consent_manager.h"
 #include "engine/platform/device.h"
 #include "engine/platform/paths.h"
+#include "engine/platform/resources.h"
 #include "engine/platform/temp_directory.h"
 #include "tests/game/ads/ads_fixture.h"
 
@@ -222,6 +223,34 @@ TEST(AdSettingsParse, DamagedSettingsAreRefusedWithTheirReason) {
     auto good = AdSettings::parse(R"({"appKey": ")" + key + R"(", "fill": "noFill"})", error);
     ASSERT_TRUE(good) << error;
     EXPECT_EQ(good->sdk.fill, eng::AdFill::NoFill);
+}
+
+TEST(AdSettingsParse, ACreativeNamesItsPictureAndCallToAction) {
+    std::string error;
+    auto settings = AdSettings::parse(
+        R"({"appKey": ")" + std::string(48, 'a') +
+            R"(", "creatives": [{"caption": "FREE RIDE", "picture": "free_ride", "action": "RIDE NOW"},
+                                 {"caption": "TIDEJUMP"}]})",
+        error);
+    ASSERT_TRUE(settings) << error;
+    const auto& creatives = settings->sdk.creatives;
+    ASSERT_EQ(creatives.size(), 2u);
+    EXPECT_EQ(creatives[0].picturePath("mrec"), "sprites/ads/free_ride_mrec.png");
+    EXPECT_EQ(creatives[0].action, "RIDE NOW");
+    EXPECT_EQ(creatives[1].picturePath("full"), "") << "no picture: the plain card";
+    EXPECT_EQ(creatives[1].action, "PLAY NOW");
+}
+
+TEST(AdSettingsParse, TheGamesCreativesHaveTheirPictures) {
+    AdSettings::reset();
+    const AdSettings* settings = AdSettings::current();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_FALSE(settings->sdk.creatives.empty());
+    for (const auto& creative : settings->sdk.creatives)
+        for (const char* use : {"full", "mrec", "thumb"})
+            EXPECT_TRUE(eng::Resources::exists(creative.picturePath(use)))
+                << creative.caption << ": " << creative.picturePath(use);
+    AdSettings::reset();
 }
 
 class DamagedAdSettingsTest : public AdsTest {

@@ -72,6 +72,49 @@ TEST_F(HouseAdScreenTest, TheRewardedCardCountsDownInRealTimeWhileTheGameIsPause
     EXPECT_EQ(sdk().screen().fullScreen, 0);
 }
 
+/// The fixture's one creative with a picture of this name.
+void usePicture(const std::string& name) {
+    AdSettings settings = *AdSettings::current();
+    settings.sdk.creatives.front().picture = name;
+    AdSettings::use(settings);
+}
+
+TEST_F(HouseAdScreenTest, EachAdShowsTheCreativesPictureForItsSize) {
+    usePicture("sprint_bike");
+    AdManager& manager = readyManager();
+    manager.ShowBannerTop();
+    manager.ShowMrecView();
+    manager.ShowInterstitial();
+    frames(1);
+    const std::pair<const char*, const char*> views[] = {
+        {"/HouseAds/FullScreen/Card/Picture", "sprites/ads/sprint_bike_full.png"},
+        {"/HouseAds/Banner/Picture", "sprites/ads/sprint_bike_thumb.png"},
+        {"/HouseAds/Mrec/Picture", "sprites/ads/sprint_bike_mrec.png"}};
+    for (const auto& [path, file] : views) {
+        eng::GameObject* picture = eng::GameObject::find(path);
+        ASSERT_NE(picture, nullptr) << path;
+        const eng::Image& image = *picture->getComponent<eng::Image>();
+        EXPECT_EQ(image.sprite.path(), file);
+        EXPECT_TRUE(image.sprite) << file << " is not loaded";
+    }
+    EXPECT_EQ(linesWith("House ad picture"), 0);
+}
+
+TEST_F(HouseAdScreenTest, AMissingPictureIsOneLogLineAndTheAdShowsWithItsCaption) {
+    usePicture("no_such_ad");
+    AdManager& manager = readyManager();
+    for (int shown = 0; shown < 2; ++shown) {
+        manager.ShowInterstitial();
+        frames(3);
+        EXPECT_EQ(text("/HouseAds/FullScreen/Card/Caption"), "SPRINT BIKE");
+        EXPECT_NE(eng::GameObject::find("/HouseAds/FullScreen/Close"), nullptr);
+        EXPECT_EQ(eng::GameObject::find("/HouseAds/FullScreen/Card/Picture"), nullptr);
+        sdk().closeFullScreen();
+        seconds(1.2f);
+    }
+    EXPECT_EQ(linesWith("content/sprites/ads/no_such_ad_full.png"), 1);
+}
+
 TEST_F(HouseAdScreenTest, InterstitialsKeepToThePlacementsInterval) {
     AdSettings settings = *AdSettings::current();
     settings.sdk.interstitialIntervalSeconds = 10;
