@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "engine/audio/audio_system.h"
+#include "engine/platform/log.h"
 #include "engine/platform/resources.h"
 #include "engine/serialize/asset_ref.h"
 
@@ -59,6 +60,7 @@ AudioClip::AudioClip(std::string name, int channels, int frequency,
     : name_(std::move(name)),
       channels_(channels),
       frequency_(frequency),
+      frames_(static_cast<int>(samples.size() / static_cast<std::size_t>(channels))),
       data_(std::move(samples)),
       id_(nextClipId()) {}
 
@@ -69,34 +71,68 @@ std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int channels
         new AudioClip(std::move(name), channels, frequency, std::move(samples)));
 }
 
-std::shared_ptr<AudioClip> AudioClip::loadFile(const std::filesystem::path& file,
-                                               std::string& error) {
+bool AudioClip::decode(const std::filesystem::path& file, std::vector<std::int16_t>& samples,
+                       int& channels, int& frequency, std::string& error) {
     const std::string shown = file.string();
     SF_INFO info{};
     SoundFile sound;
     sound.handle = sf_open(shown.c_str(), SFM_READ, &info);
     if (!sound.handle) {
         error = "cannot read audio file \"" + shown + "\": " + sf_strerror(nullptr);
-        return nullptr;
+        return false;
     }
     if (!validFormat(info.channels, info.samplerate)) {
         error = "audio file \"" + shown + "\" has " + std::to_string(info.channels) +
                 " channels at " + std::to_string(info.samplerate) +
                 " Hz; 1 to 8 channels at 1000 to 384000 Hz are supported";
-        return nullptr;
+        return false;
     }
     if (info.frames <= 0 || info.frames * info.channels > kMaxSamples) {
         error = "audio file \"" + shown + "\" is empty or longer than ten minutes";
-        return nullptr;
+        return false;
     }
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(info.frames * info.channels));
+    samples.assign(static_cast<std::size_t>(info.frames * info.channels), 0);
     sf_count_t read = sf_readf_short(sound.handle, samples.data(), info.frames);
     if (read <= 0) {
         error = "cannot decode audio file \"" + shown + "\": " + sf_strerror(sound.handle);
-        return nullptr;
+        return false;
     }
     samples.resize(static_cast<std::size_t>(read * info.channels));
-    return fromSamples(file.stem().string(), info.channels, info.samplerate, std::move(samples));
+    channels = info.channels;
+    frequency = info.samplerate;
+    return true;
+}
+
+std::shared_ptr<AudioClip> AudioClip::loadFile(const std::filesystem::path& file,
+                                               std::string& error) {
+    std::vector<std::int16_t> samples;
+    int channels = 0, frequency = 0;
+    if (!decode(file, samples, channels, frequency, error)) return nullptr;
+    auto clip = fromSamples(file.stem().string(), channels, frequency, std::move(samples));
+    if (clip) clip->source_ = file;
+    return clip;
+}
+
+const std::vector<std::int16_t>& AudioClip::data() const {
+    if (!released_) return data_;
+    released_ = false;
+    int channels = 0, frequency = 0;
+    std::string error;
+    if (!decode(source_, data_, channels, frequency, error) || channels != channels_ ||
+        frequency != frequency_) {
+        Log::warning("The sound \"" + name_ +
+                     "\" stays silent: " + (error.empty() ? "its file has changed" : error));
+        data_.clear();
+    }
+    // Keeps length() and the samples in step should the file have changed in between.
+    data_.resize(static_cast<std::size_t>(frames_) * static_cast<std::size_t>(channels_));
+    return data_;
+}
+
+void AudioClip::releaseSamples() const {
+    if (source_.empty() || released_) return;
+    released_ = true;
+    std::vector<std::int16_t>().swap(data_);
 }
 
 }  // namespace eng

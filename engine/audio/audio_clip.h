@@ -25,21 +25,35 @@ class AudioClip {
     /// Sample rate in Hz.
     int frequency() const { return frequency_; }
     /// Length in sample frames (one sample per channel).
-    int samples() const { return static_cast<int>(data_.size() / channels_); }
+    int samples() const { return frames_; }
     /// Length in seconds.
     float length() const { return static_cast<float>(samples()) / static_cast<float>(frequency_); }
-    /// Interleaved samples, channels() per frame.
-    const std::vector<std::int16_t>& data() const { return data_; }
+    /// Interleaved samples, channels() per frame. A clip read from a file whose samples were
+    /// released reads them again (empty, with a warning, if the file can no longer be read).
+    const std::vector<std::int16_t>& data() const;
+    /// Frees the samples of a clip read from a file once the audio device holds its own copy;
+    /// a clip built from samples in code keeps them, having nowhere to read them again.
+    void releaseSamples() const;
+    /// False while the samples of a file clip are released.
+    bool hasSamples() const { return !released_; }
     /// A number no other clip of this run has; back-ends key their buffers by it.
     std::uint64_t id() const { return id_; }
 
   private:
     AudioClip(std::string name, int channels, int frequency, std::vector<std::int16_t> samples);
 
+    /// Decodes the whole file; false with a reason naming it.
+    static bool decode(const std::filesystem::path& file, std::vector<std::int16_t>& samples,
+                       int& channels, int& frequency, std::string& error);
+
     std::string name_;
     int channels_;
     int frequency_;
-    std::vector<std::int16_t> data_;
+    int frames_;
+    /// Where a clip read from a file reads its samples again; empty for a clip built in code.
+    std::filesystem::path source_;
+    mutable std::vector<std::int16_t> data_;
+    mutable bool released_ = false;
     std::uint64_t id_;
 };
 

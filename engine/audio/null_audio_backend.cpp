@@ -7,7 +7,10 @@
 namespace eng {
 
 void NullAudioBackend::prepare(const std::shared_ptr<const AudioClip>& clip) {
-    if (clip) buffers_.insert(clip->id());
+    if (!clip) return;
+    buffers_.insert(clip->id());
+    // Nothing here plays the samples; a device opened later reads them again from the file.
+    clip->releaseSamples();
 }
 
 AudioBackend::VoiceId NullAudioBackend::createVoice() {

@@ -116,6 +116,8 @@ unsigned OpenALAudioBackend::bufferFor(const std::shared_ptr<const AudioClip>& c
         return 0;
     }
     buffers_[clip->id()] = Buffer{clip, buffer};
+    // The device holds its own copy now.
+    clip->releaseSamples();
     return buffer;
 }
 

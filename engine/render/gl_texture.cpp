@@ -55,6 +55,8 @@ void GlTexture::upload(const Texture& texture) {
     GLint wrap = texture.wrap == TextureWrap::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    // The card holds the picture now; a texture from a file can read it again if asked.
+    texture.releasePixels();
 }
 
 }  // namespace eng

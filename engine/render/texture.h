@@ -32,21 +32,26 @@ class Texture {
 
     int width() const { return width_; }
     int height() const { return height_; }
-    /// width * height * 4 bytes, RGBA, rows from the top.
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    /// width * height * 4 bytes, RGBA, rows from the top. A texture read from a PNG file whose
+    /// pixels were released reads them again (clear, with a warning, if the file is gone).
+    const std::vector<std::uint8_t>& pixels() const;
     /// Replaces the image; false (and no change) if the byte count does not match the size.
     bool setPixels(int width, int height, std::vector<std::uint8_t> rgba);
     /// The pixels to change in place (same size); counts as a change.
-    std::vector<std::uint8_t>& editPixels() {
-        ++version_;
-        return pixels_;
-    }
+    std::vector<std::uint8_t>& editPixels();
     /// The pixel at column x, row y from the top; clear for a point outside.
     Color getPixel(int x, int y) const;
     void setPixel(int x, int y, Color color);
 
     TextureFilter filter = TextureFilter::Bilinear;
     TextureWrap wrap = TextureWrap::Repeat;
+
+    /// Frees the pixels of a texture read from a PNG file and not changed since, once the
+    /// graphics card holds its copy; any other texture keeps them, having nowhere to read them
+    /// again.
+    void releasePixels() const;
+    /// False while the pixels of a file texture are released.
+    bool hasPixels() const { return !released_; }
 
     /// Counts pixel changes, so the renderer knows when to copy the image again.
     std::uint64_t version() const { return version_; }
@@ -60,7 +65,13 @@ class Texture {
   private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    /// The pixels from now on are the texture's own, no longer the file's.
+    void detachFromFile();
+
+    mutable std::vector<std::uint8_t> pixels_;
+    /// The PNG file the pixels came from, while they are unchanged; empty otherwise.
+    std::filesystem::path source_;
+    mutable bool released_ = false;
     std::uint64_t version_ = 0;
     std::uint64_t id_ = nextId();
     mutable std::unique_ptr<GpuResource> gpu_;

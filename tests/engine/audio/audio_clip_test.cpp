@@ -59,6 +59,54 @@ INSTANTIATE_TEST_SUITE_P(
         return std::filesystem::path(info.param.file).extension().string().substr(1);
     });
 
+TEST(AudioClip, AFileClipReadsItsReleasedSamplesAgain) {
+    TempDirectory dir("tidejump-audio");
+    writeTone(dir / "beep.wav", {"beep.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 16000, 8000});
+    std::string error;
+    auto clip = AudioClip::loadFile(dir / "beep.wav", error);
+    ASSERT_NE(clip, nullptr) << error;
+    const std::vector<std::int16_t> before = clip->data();
+    clip->releaseSamples();
+    EXPECT_FALSE(clip->hasSamples());
+    EXPECT_EQ(clip->samples(), 8000);
+    EXPECT_EQ(clip->data(), before);
+    EXPECT_TRUE(clip->hasSamples());
+}
+
+TEST(AudioClip, TheSilentBackEndKeepsNoSamplesOfAFileClip) {
+    TempDirectory dir("tidejump-audio");
+    writeTone(dir / "beep.ogg", {"beep.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 16000, 1600});
+    std::string error;
+    auto clip = AudioClip::loadFile(dir / "beep.ogg", error);
+    ASSERT_NE(clip, nullptr) << error;
+    NullAudioBackend silent;
+    silent.prepare(clip);
+    EXPECT_FALSE(clip->hasSamples());
+    EXPECT_EQ(clip->samples(), 1600);
+}
+
+TEST(AudioClip, AClipBuiltInCodeKeepsItsSamples) {
+    std::vector<std::int16_t> tone{1, 2, 3, 4};
+    auto clip = AudioClip::fromSamples("tone", 1, 1000, tone);
+    ASSERT_NE(clip, nullptr);
+    clip->releaseSamples();
+    EXPECT_TRUE(clip->hasSamples());
+    EXPECT_EQ(clip->data(), tone);
+}
+
+TEST(AudioClip, AReleasedClipWhoseFileIsGoneIsSilentAndSaysSo) {
+    TempDirectory dir("tidejump-audio");
+    writeTone(dir / "beep.wav", {"beep.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 16000, 800});
+    std::string error;
+    auto clip = AudioClip::loadFile(dir / "beep.wav", error);
+    ASSERT_NE(clip, nullptr) << error;
+    clip->releaseSamples();
+    std::filesystem::remove(dir / "beep.wav");
+    LogCapture log;
+    EXPECT_EQ(clip->data(), std::vector<std::int16_t>(800));
+    EXPECT_TRUE(log.contains("beep", LogLevel::Warning));
+}
+
 TEST(AudioClip, AFileThatIsNotSoundIsRefusedWithItsName) {
     TempDirectory dir("tidejump-audio");
     std::ofstream(dir / "notes.wav") << "this is not a sound";

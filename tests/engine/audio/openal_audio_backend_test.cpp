@@ -1,7 +1,10 @@
 #include "engine/audio/openal_audio_backend.h"
 
+#include <sndfile.h>
+
 #include <cstdlib>
 
+#include "engine/platform/temp_directory.h"
 #include "tests/engine/audio/audio_test_fixture.h"
 
 namespace eng {
@@ -33,6 +36,30 @@ TEST(OpenALAudioBackend, PlaysPausesAndStopsAVoice) {
     EXPECT_TRUE(device->info(voice).paused);
     device->stop(voice);
     EXPECT_FALSE(device->info(voice).playing);
+    device->destroyVoice(voice);
+}
+
+TEST(OpenALAudioBackend, AFileClipPlaysFromTheDevicesCopyOfItsSamples) {
+    auto device = openSilentDevice();
+    if (!device) GTEST_SKIP() << "no OpenAL device, not even the silent one";
+    TempDirectory dir("tidejump-audio");
+    std::vector<std::int16_t> tone(16000, 4000);
+    SF_INFO format{0, 8000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0, 0};
+    SNDFILE* file = sf_open((dir / "hum.wav").c_str(), SFM_WRITE, &format);
+    ASSERT_NE(file, nullptr);
+    sf_writef_short(file, tone.data(), 16000);
+    sf_close(file);
+    std::string error;
+    auto clip = AudioClip::loadFile(dir / "hum.wav", error);
+    ASSERT_NE(clip, nullptr) << error;
+    device->prepare(clip);
+    EXPECT_FALSE(clip->hasSamples());
+    AudioBackend::VoiceId voice = device->createVoice();
+    device->start(voice, clip, 1.0f, VoiceParams{});
+    VoiceInfo info = device->info(voice);
+    EXPECT_TRUE(info.playing);
+    EXPECT_GE(info.time, 1.0f);
+    EXPECT_FALSE(clip->hasSamples());
     device->destroyVoice(voice);
 }
 

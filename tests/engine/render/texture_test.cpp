@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "engine/platform/log.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/temp_directory.h"
 #include "engine/serialize/asset_ref.h"
@@ -66,6 +67,39 @@ TEST(Texture, BrokenFilesGiveAReasonNotATexture) {
         EXPECT_EQ(Texture::loadPng(dir / name, error), nullptr) << name;
         EXPECT_FALSE(error.empty()) << name;
     }
+}
+
+TEST(Texture, AFileTextureReadsItsReleasedPixelsAgainButAnEditedOneKeepsThem) {
+    TempDirectory dir;
+    std::string error;
+    ASSERT_TRUE(checker()->savePng(dir / "checker.png", error)) << error;
+    auto loaded = Texture::loadPng(dir / "checker.png", error);
+    ASSERT_NE(loaded, nullptr) << error;
+    const std::vector<std::uint8_t> before = loaded->pixels();
+    loaded->releasePixels();
+    EXPECT_FALSE(loaded->hasPixels());
+    EXPECT_EQ(loaded->pixels(), before);
+    EXPECT_EQ(loaded->getPixel(0, 0), Color::red());
+
+    loaded->setPixel(1, 1, Color::blue());
+    loaded->releasePixels();
+    EXPECT_TRUE(loaded->hasPixels()) << "the edit lives nowhere else";
+    EXPECT_EQ(loaded->getPixel(1, 1), Color::blue());
+    EXPECT_EQ(loaded->getPixel(0, 0), Color::red());
+}
+
+TEST(Texture, AReleasedTextureWhoseFileIsGoneIsClearAndSaysSo) {
+    TempDirectory dir;
+    std::string error;
+    ASSERT_TRUE(checker()->savePng(dir / "checker.png", error)) << error;
+    auto loaded = Texture::loadPng(dir / "checker.png", error);
+    ASSERT_NE(loaded, nullptr) << error;
+    loaded->releasePixels();
+    std::filesystem::remove(dir / "checker.png");
+    LogCapture log;
+    EXPECT_EQ(loaded->getPixel(0, 0), Color::clear());
+    EXPECT_EQ(loaded->pixels().size(), 3u * 2u * 4u);
+    EXPECT_TRUE(log.contains("checker.png", LogLevel::Warning));
 }
 
 TEST(Texture, SetPixelsRefusesAWrongByteCount) {

@@ -362,6 +362,34 @@ TEST_F(WindowRenderTest, WaterParticlesAndTexturesDraw) {
     EXPECT_GT(sea_.b, sea_.r);
 }
 
+TEST_F(WindowRenderTest, AFileTextureDrawsWithoutItsPixelsAndAgainOnANewRenderer) {
+    Texture checker(2, 2, Color::yellow());
+    checker.setPixel(1, 0, Color::blue());
+    checker.setPixel(0, 1, Color::blue());
+    std::string error;
+    ASSERT_TRUE(checker.savePng(dir / "checker.png", error)) << error;
+    auto fromFile = Texture::loadPng(dir / "checker.png", error);
+    ASSERT_NE(fromFile, nullptr) << error;
+    fromFile->filter = TextureFilter::Point;
+    camera({0, 0, -5}, {});
+    MeshRenderer& crate = shape(PrimitiveShape::Box, {0, 0, 0}, {3, 3, 3}, Color::white());
+    crate.material.texture = AssetRef<Texture>("checker", fromFile);
+    crate.material.unlit = true;
+    auto yellow = [](Color c) { return c.r > 0.8f && c.g > 0.8f && c.b < 0.2f; };
+    auto blue = [](Color c) { return c.b > 0.8f && c.r < 0.2f && c.g < 0.2f; };
+    auto first = shot("file_texture");
+    EXPECT_FALSE(fromFile->hasPixels()) << "the card holds the only copy";
+    EXPECT_GT(count(*first, yellow), 200);
+    EXPECT_GT(count(*first, blue), 200);
+    // A new renderer has no copy on the card: the pixels come from the file again.
+    auto renderer = GlRenderer::create(window, error);
+    ASSERT_TRUE(renderer) << error;
+    render().setBackend(std::move(renderer));
+    auto again = shot("file_texture_again");
+    EXPECT_GT(count(*again, yellow), 200);
+    EXPECT_GT(count(*again, blue), 200);
+}
+
 TEST_F(WindowRenderTest, InterfaceFillsAndTextLandWhereAsked) {
     camera({0, 0, -5}, {}).clearFlags = CameraClearFlags::SolidColor;
     render().addUiPass([](UiPainter& p) {
