@@ -1,11 +1,12 @@
 #include "app/frame_timer.h"
 
-#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#include "engine/platform/process_memory.h"
 
 namespace tj {
 
@@ -47,18 +48,6 @@ std::string FrameTimer::describe(const std::string& scene, int width, int height
     return line;
 }
 
-double FrameTimer::peakMemoryMB() {
-    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
-        char text[128];
-        long kilobytes = -1;
-        while (kilobytes < 0 && std::fgets(text, sizeof text, status))
-            if (std::sscanf(text, "VmHWM: %ld kB", &kilobytes) != 1) kilobytes = -1;
-        std::fclose(status);
-        if (kilobytes >= 0) return static_cast<double>(kilobytes) / 1024.0;
-    }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
+double FrameTimer::peakMemoryMB() { return eng::peakResidentMegabytes(); }
 
 }  // namespace tj

@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/platform/process_memory.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/light.h"
@@ -41,26 +42,7 @@ namespace {
 // the kernel's peak is reset to the memory in use now.
 void startMemoryCount() {
     malloc_trim(0);
-    if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", refs);
-        std::fclose(refs);
-    }
-}
-
-// Largest resident memory since startMemoryCount (of the whole process where the kernel cannot
-// reset its peak).
-double peakMemoryMB() {
-    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
-        char line[128];
-        long kilobytes = -1;
-        while (kilobytes < 0 && std::fgets(line, sizeof line, status))
-            if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) != 1) kilobytes = -1;
-        std::fclose(status);
-        if (kilobytes >= 0) return static_cast<double>(kilobytes) / 1024.0;
-    }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    eng::resetPeakResidentMemory();
 }
 
 // Processor time of the calling thread: the one that draws, where the software renderer also
@@ -249,7 +231,7 @@ RenderBenchmarkResult runRenderBenchmark(const RenderBenchmarkOptions& options) 
         result.ok = render.checkErrors() == 0;
         if (!result.ok) result.error = "OpenGL reported errors while drawing";
     }
-    result.peakMemoryMB = peakMemoryMB();
+    result.peakMemoryMB = eng::peakResidentMegabytes();
     return result;
 }
 
