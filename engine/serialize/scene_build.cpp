@@ -20,7 +20,8 @@ namespace {
 const std::set<std::string> kObjectKeys = {"name",     "tag",      "layer", "active",
                                            "position", "rotation", "scale", "components",
                                            "children", "prefab"};
-// A prefab use may also set fields of components the prefab's root already has.
+// A prefab use may also set fields of components the prefab's root, or an object inside it
+// ("object": its path below the root), already has.
 const std::set<std::string> kPrefabUseKeys = {
     "prefab", "name", "tag", "layer", "active", "position", "rotation", "scale", "components"};
 
@@ -333,17 +334,31 @@ bool SceneBuild::overrideComponents(Doc& doc, GameObject& root, const json& list
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
             return fail(doc, cp, path, "a component needs a \"type\"");
         std::string type = c["type"].get<std::string>();
+        // "object": a path below the prefab's root, to set fields of an object inside it.
+        GameObject* owner = &root;
+        std::string where = "the prefab's root";
+        if (c.contains("object")) {
+            const json& object = c["object"];
+            Transform* inside = object.is_string() && !object.get<std::string>().empty()
+                                    ? root.transform().find(object.get<std::string>())
+                                    : nullptr;
+            if (!inside)
+                return fail(doc, cp + "/object", path,
+                            "\"object\" must name an object inside the prefab, as a path below "
+                            "its root");
+            owner = &inside->gameObject();
+            where = "the prefab's " + object.get<std::string>();
+        }
         Component* target = nullptr;
-        for (const auto& owned : root.components())
+        for (const auto& owned : owner->components())
             if (owned->typeName() == type) {
                 target = owned.get();
                 break;
             }
         if (!target)
-            return fail(doc, cp + "/type", path,
-                        "the prefab's root has no " + type + " to set fields of");
+            return fail(doc, cp + "/type", path, where + " has no " + type + " to set fields of");
         // Filled after the prefab's own values, so these win; paths are the scene's.
-        fills_.push_back(Fill{target, &c, cp, path, &doc});
+        fills_.push_back(Fill{target, &c, cp, path, &doc, true});
     }
     return true;
 }
@@ -378,9 +393,11 @@ GameObject* SceneBuild::resolve(const Doc& doc, std::string_view path) const {
 
 bool SceneBuild::fillAll() {
     for (Fill& f : fills_) {
-        JsonFieldReader reader(*f.data, f.pointer,
-                               [this, doc = f.doc](std::string_view p) { return resolve(*doc, p); },
-                               {"type", "enabled"});
+        std::set<std::string> notFields = {"type", "enabled"};
+        if (f.prefabOverride) notFields.insert("object");
+        JsonFieldReader reader(
+            *f.data, f.pointer,
+            [this, doc = f.doc](std::string_view p) { return resolve(*doc, p); }, notFields);
         f.component->reflect(reader);
         reader.finish();
         const std::string type = (*f.data)["type"].get<std::string>();

@@ -50,6 +50,9 @@ class SceneBuild {
         std::string pointer;
         std::string objectPath;
         Doc* doc;
+        /// Set by a prefab use rather than the component's own object, and so may name the
+        /// object inside the prefab it is for.
+        bool prefabOverride = false;
     };
 
     bool buildScene();

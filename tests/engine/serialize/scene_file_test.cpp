@@ -242,6 +242,53 @@ TEST_F(SceneFileTest, PrefabUseCanSetFieldsOfItsRootComponents) {
     EXPECT_NE(bad.find("has no Recorder"), std::string::npos) << bad;
 }
 
+TEST_F(SceneFileTest, PrefabUseCanSetFieldsOfAComponentInsideThePrefab) {
+    write("prefabs/pair.json",
+          R"({ "objects": [ { "name": "Pair", "components": [ { "type": "Probe", "count": 3 } ],
+        "children": [ { "name": "Inner", "children": [ { "name": "Deep", "components": [ { "type": "Probe", "count": 5, "speed": 2 } ] } ] } ] } ] })");
+    write("scenes/uses.json", R"({ "objects": [
+        { "prefab": "prefabs/pair.json", "name": "Player", "components": [ { "type": "Probe", "object": "Inner/Deep", "count": 8 } ] },
+        { "prefab": "prefabs/pair.json", "name": "Other" } ] })");
+    std::string error;
+    auto scene = eng::SceneLoader::loadScene("scenes/uses.json", "uses", -1, error);
+    ASSERT_TRUE(scene) << error;
+    engine.activateScene(std::move(scene));
+    auto deep = [](const char* name) {
+        return eng::GameObject::find(name)
+            ->transform()
+            .find("Inner/Deep")
+            ->gameObject()
+            .getComponent<Probe>();
+    };
+    EXPECT_EQ(deep("Player")->count, 8);        // set by the scene
+    EXPECT_FLOAT_EQ(deep("Player")->speed, 2);  // kept from the prefab
+    EXPECT_EQ(eng::GameObject::find("Player")->getComponent<Probe>()->count,
+              3);  // the root's untouched
+    EXPECT_EQ(deep("Other")->count, 5);
+
+    struct Bad {
+        const char* use;
+        const char* message;
+    };
+    const Bad bad[] = {
+        {R"({ "type": "Probe", "object": "Inner/Nowhere" })",
+         "must name an object inside the prefab"},
+        {R"({ "type": "Probe", "object": 4 })", "must name an object inside the prefab"},
+        {R"({ "type": "Recorder", "object": "Inner/Deep" })",
+         "the prefab's Inner/Deep has no Recorder"},
+    };
+    for (const Bad& b : bad) {
+        std::string message = loadError(
+            std::string(R"({ "objects": [ { "prefab": "prefabs/pair.json", "components": [ )") +
+            b.use + " ] } ] }");
+        EXPECT_NE(message.find(b.message), std::string::npos) << message;
+    }
+    // Only a prefab use names the object a component is for.
+    std::string own = loadError(
+        R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "object": "B" } ] } ] })");
+    EXPECT_NE(own.find("\"object\""), std::string::npos) << own;
+}
+
 TEST_F(SceneFileTest, BadPrefabIsReportedWhenLoaded) {
     write(
         "prefabs/broken.json",
